@@ -1,0 +1,42 @@
+# Helpers shared by every folder of the project.
+
+# Warnings are errors on our own code only.
+function(brimtide_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+endfunction()
+
+# brimtide_module(NAME <target> DIR <folder> [DEPS <targets...>])
+# One static library per folder; every .cpp below the folder is part of it,
+# so adding a file never needs a CMake edit.
+function(brimtide_module)
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  if(NOT srcs)
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${M_NAME} STATIC ${srcs})
+  target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  brimtide_warnings(${M_NAME})
+endfunction()
+
+# brimtide_test(NAME <exe> DIR <folder> DEPS <targets...>)
+# One test executable per folder of tests/, each case registered with CTest.
+function(brimtide_test)
+  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} brimtide_test_support GTest::gtest_main GTest::gmock)
+  brimtide_warnings(${T_NAME})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT
+      "BRIMTIDE_ASSETS=${BRIMTIDE_ASSETS_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMTIDE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+endfunction()

@@ -1,0 +1,40 @@
+#include "tests/support/TestEngine.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/core/Random.h"
+
+namespace bt::test {
+
+std::filesystem::path MakeTempDir(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  const char* base = std::getenv("BRIMTIDE_DATA_DIR");
+  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path() / "brimtide-tests";
+  auto dir = root / (hint + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void EngineTest::SetUp() {
+  Random::Seed(12345);
+  engine_ = std::make_unique<Engine>(EngineConfig{});
+}
+
+void EngineTest::TearDown() {
+  engine_.reset();
+  if (!temp_.empty()) std::filesystem::remove_all(temp_);
+}
+
+const std::filesystem::path& EngineTest::TempDir() {
+  if (temp_.empty()) {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    temp_ = MakeTempDir(info ? info->name() : "test");
+  }
+  return temp_;
+}
+
+}  // namespace bt::test
