@@ -1,0 +1,82 @@
+// A persistent key-value store of typed values (int, float, text) in one
+// SQLite file. Writes collect in an open transaction; Save() commits them
+// durably, so a crash loses at most what was written since the last Save and
+// never leaves the file half-written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bt {
+
+class KeyValueStore {
+ public:
+  /// Opens (creating when absent) the store at `path`, creating missing parent
+  /// folders. Fails, leaving the file as it was, when the folder cannot be made,
+  /// the file cannot be written or the file is not a store of ours.
+  static Result<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& path);
+  /// A store that lives in memory only: everything works, Save() reports false.
+  static std::unique_ptr<KeyValueStore> InMemory();
+
+  /// Commits what was not saved yet (the clean way to close).
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  /// The value under `key`, or `defaultValue` when absent or stored as another type.
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+  /// Stores a value (replacing one of any type). Durable after the next Save().
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  /// True when a value of any type is stored under `key`.
+  bool HasKey(std::string_view key);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  /// Commits every write since the last Save to disk (synchronous). False, with
+  /// the reason logged, when nothing could be made durable.
+  bool Save();
+  /// Commits and closes; later calls read defaults and write nothing.
+  void Close();
+
+  bool IsOpen() const { return db_ != nullptr; }
+  /// False for an in-memory store.
+  bool IsDurable() const { return durable_; }
+  /// The file, empty for an in-memory store.
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  enum class Kind { Int = 1, Float = 2, Text = 3 };
+  KeyValueStore() = default;
+  bool Prepare(std::string& error);
+  bool Exec(const char* sql);
+  bool Begin();
+  sqlite3_stmt* Lookup(std::string_view key, Kind kind);
+  void Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind);
+  void Report(std::string_view what) const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* del_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
+  std::filesystem::path path_;
+  bool durable_ = true;
+  bool warnedNotDurable_ = false;
+};
+
+}  // namespace bt

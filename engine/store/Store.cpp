@@ -1,0 +1,63 @@
+#include "engine/store/Store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace bt {
+
+namespace {
+std::unique_ptr<KeyValueStore>& Current() {
+  static std::unique_ptr<KeyValueStore> store;
+  return store;
+}
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+std::filesystem::path Home() {
+  if (const char* h = Env("HOME")) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+}  // namespace
+
+std::filesystem::path Store::DataDir() {
+  if (const char* d = Env("BRIMTIDE_DATA_DIR")) return d;
+  // XDG asks to ignore relative values: they would depend on the working folder.
+  if (const char* x = Env("XDG_DATA_HOME"); x && x[0] == '/') return std::filesystem::path(x) / "brimtide";
+  return Home() / ".local" / "share" / "brimtide";
+}
+
+std::filesystem::path Store::DefaultPath() { return DataDir() / kFileName; }
+
+Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
+  Close();
+  auto opened = KeyValueStore::Open(path);
+  if (!opened) {
+    // Keep the game playable without touching the file the player may want back.
+    Current() = KeyValueStore::InMemory();
+    return Result<KeyValueStore*>::Fail(opened.error());
+  }
+  Current() = std::move(opened.value());
+  return Current().get();
+}
+
+Result<KeyValueStore*> Store::OpenDefault() { return Open(DefaultPath()); }
+
+KeyValueStore& Store::Get() {
+  if (!Current()) OpenDefault();
+  return *Current();
+}
+
+bool Store::IsDurable() { return Current() && Current()->IsOpen() && Current()->IsDurable(); }
+
+void Store::Close() { Current().reset(); }
+
+}  // namespace bt
