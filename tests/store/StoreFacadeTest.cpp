@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "tests/store/EnvGuard.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;
@@ -14,27 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears environment variables for one test and puts them back after.
-class EnvGuard {
- public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto& [k, v] : saved_) {
-      if (v) setenv(k.c_str(), v->c_str(), 1);
-      else unsetenv(k.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using test::EnvGuard;
 
 class StoreFacade : public ::testing::Test {
  protected:
