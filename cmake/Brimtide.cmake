@@ -5,12 +5,16 @@ function(brimtide_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
-# brimtide_module(NAME <target> DIR <folder> [DEPS <targets...>])
+# brimtide_module(NAME <target> DIR <folder> [DEPS <targets...>] [EXCLUDE <subfolders...>])
 # One static library per folder; every .cpp below the folder is part of it,
-# so adding a file never needs a CMake edit.
+# so adding a file never needs a CMake edit. EXCLUDE leaves out subfolders
+# that are libraries of their own.
 function(brimtide_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  foreach(ex ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${M_DIR}/${ex}/")
+  endforeach()
   if(NOT srcs)
     add_library(${M_NAME} INTERFACE)
     target_include_directories(${M_NAME} INTERFACE ${CMAKE_SOURCE_DIR})
