@@ -1,0 +1,248 @@
+#include "engine/render/DrawContext.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/render/TextDrawer.h"
+
+namespace bt {
+
+namespace {
+// Upper bound of texture repeats one triangle is cut into; protects against
+// a huge texture scale turning one quad into millions of pieces.
+constexpr int kMaxCellsPerTriangle = 4096;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct ClipVert {
+  Vec2 pos;
+  Color color;
+  Vec2 uv;
+};
+
+ClipVert LerpVert(const ClipVert& a, const ClipVert& b, float t) {
+  return {Vec2::Lerp(a.pos, b.pos, t), Color::Lerp(a.color, b.color, t), Vec2::Lerp(a.uv, b.uv, t)};
+}
+
+// Sutherland–Hodgman against one axis-aligned half-plane of UV space:
+// keeps the side where sign * (uv[axis] - bound) >= 0.
+int ClipPolygon(const ClipVert* in, int n, ClipVert* out, int axis, float bound, float sign) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const ClipVert& p = in[i];
+    const ClipVert& q = in[(i + 1) % n];
+    float dp = sign * ((axis == 0 ? p.uv.x : p.uv.y) - bound);
+    float dq = sign * ((axis == 0 ? q.uv.x : q.uv.y) - bound);
+    if (dp >= 0) out[m++] = p;
+    if ((dp >= 0) != (dq >= 0)) out[m++] = LerpVert(p, q, dp / (dp - dq));
+  }
+  return m;
+}
+}  // namespace
+
+DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) { out_->reserve(1024); }
+DrawContext::~DrawContext() { delete out_; }
+
+void DrawContext::Begin(SDL_Renderer* renderer, int targetWidth, int targetHeight, const Affine2& worldToPixel) {
+  renderer_ = renderer;
+  width_ = targetWidth;
+  height_ = targetHeight;
+  view_ = worldToPixel;
+  out_->clear();
+  if (renderer_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+float DrawContext::PixelsPerUnit() const { return std::sqrt(std::fabs(view_.a * view_.d - view_.b * view_.c)); }
+
+void DrawContext::PushVertex(Vec2 pixel, Color color, Vec2 uv) {
+  SDL_Vertex v;
+  v.position = {pixel.x, pixel.y};
+  v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  // SDL counts v from the top of the texture; ours counts from the bottom.
+  v.tex_coord = {Mathf::Clamp01(uv.x), Mathf::Clamp01(1.0f - uv.y)};
+  out_->push_back(v);
+}
+
+void DrawContext::FlushTriangles(SDL_Texture* tex) {
+  if (renderer_ && !out_->empty())
+    SDL_RenderGeometry(renderer_, tex, out_->data(), static_cast<int>(out_->size()), nullptr, 0);
+  out_->clear();
+}
+
+void DrawContext::EmitTriangleWrapped(const Vertex& a, const Vertex& b, const Vertex& c, bool wrap) {
+  Vec2 pa = mvp_.Apply(a.position), pb = mvp_.Apply(b.position), pc = mvp_.Apply(c.position);
+  float minU = std::min({a.uv.x, b.uv.x, c.uv.x}), maxU = std::max({a.uv.x, b.uv.x, c.uv.x});
+  float minV = std::min({a.uv.y, b.uv.y, c.uv.y}), maxV = std::max({a.uv.y, b.uv.y, c.uv.y});
+  int u0 = static_cast<int>(std::floor(minU)), u1 = static_cast<int>(std::ceil(maxU));
+  int v0 = static_cast<int>(std::floor(minV)), v1 = static_cast<int>(std::ceil(maxV));
+  if (u1 <= u0) u1 = u0 + 1;
+  if (v1 <= v0) v1 = v0 + 1;
+  if (!wrap || (u1 - u0 == 1 && v1 - v0 == 1)) {
+    Vec2 off = wrap ? Vec2{static_cast<float>(u0), static_cast<float>(v0)} : Vec2{};
+    PushVertex(pa, a.color, a.uv - off);
+    PushVertex(pb, b.color, b.uv - off);
+    PushVertex(pc, c.color, c.uv - off);
+    return;
+  }
+  if ((u1 - u0) * (v1 - v0) > kMaxCellsPerTriangle) {
+    // Too many repeats to cut: stretch once rather than draw nothing.
+    PushVertex(pa, a.color, {0, 0});
+    PushVertex(pb, b.color, {1, 0});
+    PushVertex(pc, c.color, {1, 1});
+    return;
+  }
+  ClipVert tri[3] = {{pa, a.color, a.uv}, {pb, b.color, b.uv}, {pc, c.color, c.uv}};
+  ClipVert bufA[16], bufB[16];
+  for (int cu = u0; cu < u1; ++cu) {
+    for (int cv = v0; cv < v1; ++cv) {
+      // A triangle clipped by four half-planes has at most 7 corners.
+      int n = ClipPolygon(tri, 3, bufA, 0, static_cast<float>(cu), 1);
+      n = ClipPolygon(bufA, n, bufB, 0, static_cast<float>(cu + 1), -1);
+      n = ClipPolygon(bufB, n, bufA, 1, static_cast<float>(cv), 1);
+      n = ClipPolygon(bufA, n, bufB, 1, static_cast<float>(cv + 1), -1);
+      if (n < 3) continue;
+      Vec2 off{static_cast<float>(cu), static_cast<float>(cv)};
+      for (int i = 1; i + 1 < n; ++i) {
+        PushVertex(bufB[0].pos, bufB[0].color, bufB[0].uv - off);
+        PushVertex(bufB[i].pos, bufB[i].color, bufB[i].uv - off);
+        PushVertex(bufB[i + 1].pos, bufB[i + 1].color, bufB[i + 1].uv - off);
+      }
+    }
+  }
+}
+
+void DrawContext::DrawGeometry(Texture* texture, const Affine2& model, std::span<const Vertex> vertices,
+                               std::span<const int> indices, Color tint) {
+  if (!renderer_) return;
+  SDL_Texture* tex = texture ? texture->Handle() : nullptr;
+  if (texture && !tex) return;  // upload failed (logged by the texture)
+  mvp_ = view_ * model;
+  const int n = static_cast<int>(vertices.size());
+  const bool wrap = tex != nullptr;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;  // bad mesh data: skip the triangle
+    Vertex a = vertices[ia], b = vertices[ib], c = vertices[ic];
+    a.color = Mul(a.color, tint);
+    b.color = Mul(b.color, tint);
+    c.color = Mul(c.color, tint);
+    EmitTriangleWrapped(a, b, c, wrap);
+  }
+  FlushTriangles(tex);
+}
+
+void DrawContext::DrawQuad(Texture* texture, const Affine2& model, Rect r, Color tint, Rect uv) {
+  const Vertex v[4] = {{{r.x, r.y}, tint, {uv.x, uv.y}},
+                       {{r.xMax(), r.y}, tint, {uv.xMax(), uv.y}},
+                       {{r.xMax(), r.yMax()}, tint, {uv.xMax(), uv.yMax()}},
+                       {{r.x, r.yMax()}, tint, {uv.x, uv.yMax()}}};
+  static constexpr int idx[6] = {0, 1, 2, 0, 2, 3};
+  DrawGeometry(texture, model, v, idx);
+}
+
+void DrawContext::DrawSprite(const Sprite& s, const Affine2& model, Color tint) {
+  Vec2 size = s.Size();
+  DrawQuad(s.texture.get(), model, {-s.pivot.x * size.x, -s.pivot.y * size.y, size.x, size.y}, tint, s.UvRect());
+}
+
+void DrawContext::DrawSliced(const Sprite& s, const Affine2& model, Rect r, Color tint) {
+  if (!s.texture) return;
+  Rect uv = s.UvRect();
+  float ppu = s.pixelsPerUnit;
+  // Border widths in world units; shrunk together when the rect is too small.
+  float l = s.border.left / ppu, rt = s.border.right / ppu, b = s.border.bottom / ppu, t = s.border.top / ppu;
+  if (l + rt > r.width && l + rt > 0) {
+    float k = r.width / (l + rt);
+    l *= k;
+    rt *= k;
+  }
+  if (b + t > r.height && b + t > 0) {
+    float k = r.height / (b + t);
+    b *= k;
+    t *= k;
+  }
+  const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
+  const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
+  float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
+  const float us[4] = {uv.x, uv.x + s.border.left / tw, uv.xMax() - s.border.right / tw, uv.xMax()};
+  const float vs[4] = {uv.y, uv.y + s.border.bottom / th, uv.yMax() - s.border.top / th, uv.yMax()};
+  Vertex v[16];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) v[j * 4 + i] = {{xs[i], ys[j]}, tint, {us[i], vs[j]}};
+  int idx[54];
+  int k = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      int a = j * 4 + i;
+      const int quad[6] = {a, a + 1, a + 5, a, a + 5, a + 4};
+      for (int q : quad) idx[k++] = q;
+    }
+  // UVs stay inside the sprite's own region: no repeat cutting needed.
+  DrawGeometry(s.texture.get(), model, v, std::span<const int>(idx, k));
+}
+
+void DrawContext::DrawTiled(const Sprite& s, const Affine2& model, Rect r, Color tint) {
+  if (!s.texture) return;
+  Vec2 tile = s.Size();
+  if (tile.x <= 0 || tile.y <= 0 || r.width <= 0 || r.height <= 0) return;
+  Rect uv = s.UvRect();
+  scratch_.clear();
+  scratchIdx_.clear();
+  int cols = static_cast<int>(std::ceil(r.width / tile.x - 1e-4f));
+  int rows = static_cast<int>(std::ceil(r.height / tile.y - 1e-4f));
+  if (cols * rows > kMaxCellsPerTriangle) {
+    DrawQuad(s.texture.get(), model, r, tint, uv);
+    return;
+  }
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      float x0 = r.x + i * tile.x, y0 = r.y + j * tile.y;
+      float w = std::min(tile.x, r.xMax() - x0), h = std::min(tile.y, r.yMax() - y0);
+      float fu = w / tile.x, fv = h / tile.y;
+      int base = static_cast<int>(scratch_.size());
+      scratch_.push_back({{x0, y0}, tint, {uv.x, uv.y}});
+      scratch_.push_back({{x0 + w, y0}, tint, {uv.x + uv.width * fu, uv.y}});
+      scratch_.push_back({{x0 + w, y0 + h}, tint, {uv.x + uv.width * fu, uv.y + uv.height * fv}});
+      scratch_.push_back({{x0, y0 + h}, tint, {uv.x, uv.y + uv.height * fv}});
+      for (int q : {0, 1, 2, 0, 2, 3}) scratchIdx_.push_back(base + q);
+    }
+  DrawGeometry(s.texture.get(), model, scratch_, scratchIdx_);
+}
+
+void DrawContext::SetClipRect(std::optional<Rect> worldRect) {
+  if (!renderer_) return;
+  if (!worldRect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  Rect w = *worldRect;
+  Vec2 c[4] = {view_.Apply({w.x, w.y}), view_.Apply({w.xMax(), w.y}), view_.Apply({w.xMax(), w.yMax()}),
+               view_.Apply({w.x, w.yMax()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  SDL_Rect px{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+              std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
+              std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
+  SDL_RenderSetClipRect(renderer_, &px);
+}
+
+Vec2 DrawContext::DrawText(std::string_view utf8, const TextStyle& style, const Affine2& model, Rect box, Color color) {
+  return TextDrawer::Draw(*this, utf8, style, model, box, color);
+}
+
+Vec2 DrawContext::MeasureText(std::string_view utf8, const TextStyle& style, float boxWidth, float modelScale) {
+  return TextDrawer::Measure(*this, utf8, style, boxWidth, modelScale);
+}
+
+}  // namespace bt

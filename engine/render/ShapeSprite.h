@@ -1,0 +1,59 @@
+// Art drawn from vector shapes declared in templates: rounded rectangles,
+// circles, ellipses and polygons with a flat or gradient fill and an
+// optional outline, rasterised once (anti-aliased) into a texture and cached
+// by their parameters. A rounded rectangle gets a 9-slice border that covers
+// its corners, so it can be drawn sliced at any size.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+
+namespace bt {
+
+enum class ShapeKind { Rect, RoundedRect, Circle, Ellipse, Polygon };
+enum class GradientDirection { None, Vertical, Horizontal };
+
+struct ShapeSpec {
+  ShapeKind kind = ShapeKind::RoundedRect;
+  /// Texture size in pixels.
+  int width = 64, height = 64;
+  /// Corner radius in pixels (rounded rectangles).
+  float radius = 12;
+  /// Polygon corners in pixels, origin at the texture's lower-left corner.
+  std::vector<Vec2> points;
+  Color fill = Color::White();
+  /// Vertical: fill at the bottom to gradientTo at the top; horizontal: left to right.
+  GradientDirection gradient = GradientDirection::None;
+  Color gradientTo = Color::White();
+  /// Outline width in pixels (inside the shape's edge); 0 = none.
+  float outline = 0;
+  Color outlineColor = Color::Black();
+  float pixelsPerUnit = 100;
+  /// 9-slice border; negative = automatic (the corner radius plus outline for rounded rectangles).
+  Border border{-1, -1, -1, -1};
+  Vec2 pivot{0.5f, 0.5f};
+
+  /// Reads the template form (docs/rendering.md): {"shape": "roundedRect", "width": 64, …}.
+  static Result<ShapeSpec> FromJson(const Json& j);
+  /// A text naming every parameter: equal keys, equal pictures.
+  std::string Key() const;
+};
+
+class ShapeSprite {
+ public:
+  /// Pixels of the shape (straight alpha).
+  static Image Rasterize(const ShapeSpec& spec);
+  /// The cached sprite of the shape.
+  static std::shared_ptr<Sprite> Get(const ShapeSpec& spec);
+  static size_t CacheSize();
+  static void ClearCache();
+};
+
+}  // namespace bt
