@@ -12,6 +12,10 @@ namespace bt {
 
 namespace {
 std::unique_ptr<KeyValueStore>& Current() {
+  // The store commits when the process ends and may log then: make sure the
+  // log is constructed first, so that it is destroyed after the store.
+  static bool logFirst = (Log::Enabled(), true);
+  (void)logFirst;
   static std::unique_ptr<KeyValueStore> store;
   return store;
 }
