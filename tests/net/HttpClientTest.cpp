@@ -183,8 +183,7 @@ TEST(Md5, KnownVectors) {
   EXPECT_EQ(Md5::Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(Md5::Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(Md5::Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
-  EXPECT_EQ(Md5::Hex(std::string("a\0b", 3)), Md5::Hex(std::string("a\0b", 3)));
-  EXPECT_NE(Md5::Hex(std::string("a\0b", 3)), Md5::Hex("a")) << "bytes after a NUL count";
+  EXPECT_EQ(Md5::Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b") << "bytes after a NUL count";
 }
 
 }  // namespace
