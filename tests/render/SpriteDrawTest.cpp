@@ -1,0 +1,167 @@
+// Sprites as the player sees them: sliced frames keep their corners, tiled
+// sprites repeat, tints and flips apply, draw order follows layers.
+#include <gtest/gtest.h>
+
+#include "engine/render/ShapeSprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Template.h"
+#include "tests/render/RenderFixture.h"
+
+namespace bt::test {
+namespace {
+
+// 30 × 30 texture: red 10 px corners, green edges, blue centre.
+std::shared_ptr<Sprite> FrameSprite() {
+  Image img(30, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      bool ex = x < 10 || x >= 20, ey = y < 10 || y >= 20;
+      img.Set(x, y, ex && ey ? kRed : (ex || ey) ? kGreen : kBlue);
+    }
+  auto tex = std::make_shared<Texture>(std::move(img), "frame");
+  tex->SetSmooth(false);
+  return Sprite::FromTexture(tex, 10, {10, 10, 10, 10});
+}
+
+SpriteRenderer* AddSprite(std::shared_ptr<Sprite> s, Vec2 at, SpriteDrawMode mode, Vec2 size) {
+  Node* n = Node::Create("Sprite");
+  n->SetPosition({at.x, at.y, 0});
+  auto* r = n->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(s);
+  r->drawMode = mode;
+  r->size = size;
+  return r;
+}
+
+TEST_F(RenderTest, SlicedSpriteKeepsCornersUnscaledAtAnySize) {
+  struct Case { Vec2 size; };
+  for (Case c : {Case{{3, 3}}, Case{{8, 5}}, Case{{20, 4}}}) {
+    SCOPED_TRACE("size " + std::to_string(c.size.x) + " x " + std::to_string(c.size.y));
+    Camera* cam = MakeCamera(256, 128, 10);  // 10 px per unit, view centred on the origin
+    auto* r = AddSprite(FrameSprite(), {}, SpriteDrawMode::Sliced, c.size);
+    Image img = Shoot(cam);
+    // The sprite's lower-left corner in pixels (bottom-up rows).
+    int x0 = 128 - static_cast<int>(c.size.x * 5), y0 = 64 - static_cast<int>(c.size.y * 5);
+    int x1 = x0 + static_cast<int>(c.size.x * 10) - 1, y1 = y0 + static_cast<int>(c.size.y * 10) - 1;
+    for (auto [x, y] : {std::pair{x0 + 1, y0 + 1}, {x0 + 8, y0 + 8}, {x1 - 8, y1 - 8}, {x1 - 1, y0 + 1}})
+      EXPECT_PIXEL(img, x, y, kRed);
+    // Exactly 10 pixels of corner, then the stretched edge.
+    EXPECT_PIXEL(img, x0 + 11, y0 + 2, kGreen);
+    EXPECT_PIXEL(img, x0 + 2, y0 + 11, kGreen);
+    EXPECT_PIXEL(img, (x0 + x1) / 2, (y0 + y1) / 2, kBlue);
+    EXPECT_PIXEL(img, x0 - 2, y0 - 2, kBlack);  // nothing outside
+    Engine::DestroyImmediate(r->node());
+    Engine::DestroyImmediate(cam->node());
+  }
+}
+
+TEST_F(RenderTest, SlicedSpriteSmallerThanItsBordersShrinksTheCorners) {
+  Camera* cam = MakeCamera(64, 64, 10);
+  AddSprite(FrameSprite(), {}, SpriteDrawMode::Sliced, {1, 1});  // 10 px for two 10 px borders
+  Image img = Shoot(cam);
+  // Each corner gets half the sprite: red everywhere inside, no centre left.
+  EXPECT_PIXEL(img, 28, 28, kRed);
+  EXPECT_PIXEL(img, 35, 35, kRed);
+  EXPECT_PIXEL(img, 24, 32, kBlack);
+}
+
+TEST_F(RenderTest, SimpleSpriteUsesNaturalSizeAndNodeScale) {
+  Camera* cam = MakeCamera(128, 128, 10);
+  auto* r = AddSprite(FrameSprite(), {}, SpriteDrawMode::Simple, {9, 9});  // size ignored when simple
+  r->node()->SetLocalScale({2, 1, 1});
+  Image img = Shoot(cam);
+  // 3 × 3 units natural, scaled to 6 × 3: corners are 20 px wide, 10 px tall.
+  EXPECT_PIXEL(img, 64 - 30 + 18, 64 - 15 + 2, kRed);
+  EXPECT_PIXEL(img, 64 - 30 + 22, 64 - 15 + 2, kGreen);
+  EXPECT_PIXEL(img, 64 - 30 - 2, 64, kBlack);
+}
+
+TEST_F(RenderTest, TiledSpriteRepeatsAtNaturalSize) {
+  Camera* cam = MakeCamera(128, 64, 10);
+  AddSprite(FrameSprite(), {}, SpriteDrawMode::Tiled, {9, 3});  // three 3 × 3 tiles side by side
+  Image img = Shoot(cam);
+  for (int tile = 0; tile < 3; ++tile) {
+    int left = 64 - 45 + tile * 30;
+    EXPECT_PIXEL(img, left + 2, 32 - 15 + 2, kRed);
+    EXPECT_PIXEL(img, left + 15, 32, kBlue);
+  }
+}
+
+TEST_F(RenderTest, TintFlipAndSortingDecideWhatShows) {
+  Camera* cam = MakeCamera(64, 64, 10);
+  ShapeSpec white;
+  white.kind = ShapeKind::Rect;
+  white.width = white.height = 40;
+  white.pixelsPerUnit = 10;
+  auto back = AddSprite(ShapeSprite::Get(white), {}, SpriteDrawMode::Simple, {});
+  back->color = {1, 0, 0, 1};
+  back->sortingOrder = 5;
+  auto front = AddSprite(ShapeSprite::Get(white), {}, SpriteDrawMode::Simple, {});
+  front->color = {0, 0, 1, 1};
+  front->sortingLayerName = "Background";  // earlier layer: behind, whatever its order
+  front->sortingOrder = 100;
+  EXPECT_PIXEL(Shoot(cam), 32, 32, kRed);
+  front->sortingLayerName = "Default";
+  front->sortingOrder = 5;  // same layer and order: hierarchy decides, later node on top
+  EXPECT_PIXEL(Shoot(cam), 32, 32, kBlue);
+  front->node()->layer = 5;  // a layer the camera does not draw
+  cam->cullingMask = ~(1u << 5);
+  EXPECT_PIXEL(Shoot(cam), 32, 32, kRed);
+}
+
+TEST_F(RenderTest, FlipXMirrorsAboutThePivot) {
+  Camera* cam = MakeCamera(64, 64, 10);
+  Image img(2, 1);
+  img.Set(0, 0, kRed);
+  img.Set(1, 0, kGreen);
+  auto tex = std::make_shared<Texture>(std::move(img), "two");
+  tex->SetSmooth(false);
+  auto* r = AddSprite(Sprite::FromTexture(tex, 0.5f), {}, SpriteDrawMode::Simple, {});  // 4 × 2 units
+  EXPECT_PIXEL(Shoot(cam), 22, 32, kRed);
+  r->flipX = true;
+  Image flipped = Shoot(cam);
+  EXPECT_PIXEL(flipped, 22, 32, kGreen);
+  EXPECT_PIXEL(flipped, 42, 32, kRed);
+}
+
+TEST_F(RenderTest, TemplateSpriteWithRoundedRectShapeDrawsSliced) {
+  Json tree = Json::parse(R"({
+    "name": "Panel",
+    "components": [{
+      "type": "SpriteRenderer", "drawMode": "sliced", "size": [4, 2], "sortingLayer": "UI",
+      "sprite": {"shape": "roundedRect", "width": 40, "height": 40, "radius": 10, "pixelsPerUnit": 10,
+                 "fill": "#ffffff", "outline": 3, "outlineColor": "#ff0000"}
+    }]})");
+  auto node = Templates::InstantiateJson(tree, nullptr, "panel");
+  ASSERT_TRUE(node.ok()) << node.error();
+  auto* r = (*node)->GetComponent<SpriteRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->drawMode, SpriteDrawMode::Sliced);
+  EXPECT_EQ(r->sprite->border.left, 11);  // the corner radius and a pixel
+  Camera* cam = MakeCamera(64, 64, 10);
+  Image img = Shoot(cam);
+  EXPECT_PIXEL(img, 32, 32, kWhite);            // centre
+  EXPECT_PIXEL(img, 32, 32 - 10 + 1, kRed, 40);  // 3 px outline along the bottom edge
+  EXPECT_PIXEL(img, 32 - 20, 32 - 10, kBlack);   // rounded-off corner stays clear
+}
+
+TEST_F(RenderTest, TemplateErrorsNameTheProblem) {
+  struct Case { const char* json; const char* message; };
+  const Case cases[] = {
+      {R"({"components":[{"type":"SpriteRenderer","drawMode":"stretchy"}]})", "drawMode must be"},
+      {R"({"components":[{"type":"SpriteRenderer","sprite":"Textures/NoSuchThing"}]})", "texture not found: Textures/NoSuchThing"},
+      {R"({"components":[{"type":"SpriteRenderer","sprite":{"shape":"star"}}]})", "unknown shape \"star\""},
+      {R"({"components":[{"type":"SpriteRenderer","sprite":{"shape":"polygon","points":[[0,0],[1,1]]}}]})", "at least 3 points"},
+      {R"({"components":[{"type":"MeshFilter","vertices":[[0,0],[1,0]],"triangles":[0,1,2]}]})", "naming existing vertices"},
+      {R"({"components":[{"type":"TextMesh","anchor":"Somewhere"}]})", "unknown text anchor"},
+      {R"({"components":[{"type":"Camera","cullingMask":["NoLayer"]}]})", "unknown layer"},
+  };
+  for (auto& c : cases) {
+    auto r = Templates::InstantiateJson(Json::parse(c.json), nullptr, "case");
+    ASSERT_FALSE(r.ok()) << c.json;
+    EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+  }
+}
+
+}  // namespace
+}  // namespace bt::test
