@@ -1,0 +1,11 @@
+#include "profile/tables/ChapterTemplate.h"
+
+namespace bt {
+
+void ChapterTemplate::Fill(TableDictionary<ChapterTemplate>& dic) {
+  //        key     startLevel num name      lockStarNum preChapter
+  dic.Add({{}, "1001", "1001", 10, "章节 1", 0, ""});
+  dic.Add({{}, "1002", "1011", 10, "章节 2", 20, "1001"});
+}
+
+}  // namespace bt

@@ -1,0 +1,23 @@
+// One row per chapter: where its levels start, how many there are and the
+// star total that opens it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "profile/tables/ContentTable.h"
+
+namespace bt {
+
+struct ChapterTemplate : ContentTable<ChapterTemplate> {
+  std::string key;          ///< chapter id, e.g. "1001"
+  std::string startLevel;   ///< key of the chapter's first level
+  int32_t num = 0;          ///< number of levels: startLevel + 0 ... startLevel + num - 1
+  std::string name;         ///< shown on the chapter card
+  int32_t lockStarNum = 0;  ///< star total needed to open the chapter
+  std::string preChapter;   ///< the previous chapter's key; carried, not read
+
+  static void Fill(TableDictionary<ChapterTemplate>& dic);
+};
+
+}  // namespace bt
