@@ -74,7 +74,7 @@ void Engine::Frame(float unscaledDt) {
   ++t.frameCount;
 
   RunPendingStarts();
-  for (auto& s : systems_) s->PreUpdate();
+  for (auto* s : SystemsSnapshot()) s->PreUpdate();
 
   t.fixedAccumulator += t.deltaTime;
   const double step = t.fixedDeltaTime;
@@ -82,16 +82,16 @@ void Engine::Frame(float unscaledDt) {
     t.fixedAccumulator -= step;
     t.inFixedStep = true;
     ForEachLive([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+    for (auto* s : SystemsSnapshot()) s->FixedStep(static_cast<float>(step));
     t.inFixedStep = false;
   }
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
   ForEachLive([](Component* c) { c->Update(); });
   scheduler_.Tick();
-  for (auto& s : systems_) s->PostUpdate();
+  for (auto* s : SystemsSnapshot()) s->PostUpdate();
   ForEachLive([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->Render();
+  for (auto* s : SystemsSnapshot()) s->Render();
 
   ProcessDestroys();
   CompactRegistry();
@@ -101,7 +101,7 @@ void Engine::Frame(float unscaledDt) {
     DoLoadScene(name);
     ProcessDestroys();
   }
-  for (auto& s : systems_) s->EndFrame();
+  for (auto* s : SystemsSnapshot()) s->EndFrame();
   inFrame_ = false;
 }
 
@@ -338,6 +338,14 @@ void Engine::DestroyNow(Object* obj) {
 
 // ---------------------------------------------------------------------------
 // Systems and scenes
+
+const std::vector<EngineSystem*>& Engine::SystemsSnapshot() {
+  // A copy, so a system added while a phase runs (from a callback) cannot
+  // invalidate the loop; it takes part from the next phase on.
+  systemsScratch_.clear();
+  for (auto& s : systems_) systemsScratch_.push_back(s.get());
+  return systemsScratch_;
+}
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> s) {
   int order = s->Order();

@@ -133,6 +133,7 @@ class Engine {
 
  private:
   void InsertSystem(std::unique_ptr<EngineSystem> s);
+  const std::vector<EngineSystem*>& SystemsSnapshot();
   void RunPendingStarts();
   void ProcessDestroys();
   void DestroyNow(Object* obj);
@@ -150,6 +151,7 @@ class Engine {
   std::vector<WeakRef<Component>> pendingAwake_;
   std::vector<WeakRef<Object>> pendingDestroy_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemsScratch_;
   std::vector<std::pair<std::string, SceneBuilder>> scenes_;
   std::string activeScene_;
   std::string pendingScene_;
