@@ -1,0 +1,151 @@
+#include "tools/pack/PackTool.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "engine/resources/Resources.h"
+#include "level/format/LevelPack.h"
+#include "level/format/LevelPackExport.h"
+
+namespace bt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brimtide-pack build <folder> <first-id> <last-id> <out>\n"
+    "       brimtide-pack list <pack>\n"
+    "       brimtide-pack extract <pack> <folder> [--force]\n";
+
+std::optional<int> ParseId(const std::string& text) {
+  int value = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<LevelPackContents> ReadPack(const std::string& file, std::ostream& err) {
+  auto bytes = Resources::ReadFile(file);
+  if (!bytes) {
+    err << "brimtide-pack: " << bytes.error() << "\n";
+    return std::nullopt;
+  }
+  if (bytes->empty()) {
+    err << "brimtide-pack: " << file << " is empty\n";
+    return std::nullopt;
+  }
+  return LevelPack::Read(*bytes);
+}
+
+int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 5) {
+    err << kUsage;
+    return 2;
+  }
+  auto first = ParseId(args[2]);
+  auto last = ParseId(args[3]);
+  if (!first || !last) {
+    err << "brimtide-pack: level ids must be whole numbers, got \"" << args[2] << "\" and \"" << args[3] << "\"\n";
+    return 2;
+  }
+  if (*last < *first) {
+    err << "brimtide-pack: the last id " << *last << " is below the first id " << *first << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(args[1], ec)) {
+    err << "brimtide-pack: no such folder: " << args[1] << "\n";
+    return 1;
+  }
+  auto exported = LevelPackExport::Export(args[1], *first, *last, args[4]);
+  if (!exported) {
+    err << "brimtide-pack: " << exported.error() << "\n";
+    return 1;
+  }
+  const int count = *last - *first + 1;
+  out << "packed " << exported->size() << " of " << count << " levels into " << args[4] << "\n";
+  return 0;
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) {
+    err << kUsage;
+    return 2;
+  }
+  auto pack = ReadPack(args[1], err);
+  if (!pack) return 1;
+  for (const LevelPackEntry& e : pack->entries)
+    out << e.jsonIndex << "\t" << e.key << "\t" << e.json.size() << " bytes\n";
+  out << "count " << pack->count << ", levels " << pack->entries.size() << "\n";
+  return 0;
+}
+
+int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const bool force = args.size() == 4 && args[3] == "--force";
+  if (args.size() != 3 && !force) {
+    err << kUsage;
+    return 2;
+  }
+  auto pack = ReadPack(args[1], err);
+  if (!pack) return 1;
+  const fs::path folder = args[2];
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    err << "brimtide-pack: cannot create " << folder.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  int problems = 0;
+  for (const LevelPackEntry& e : pack->entries) {
+    if (!IsPlainFileKey(e.key)) {
+      err << "brimtide-pack: refusing key \"" << e.key << "\" at " << e.jsonIndex << ": not a plain file name\n";
+      ++problems;
+      continue;
+    }
+    const fs::path file = folder / (e.key + ".json");
+    if (!force && fs::exists(file, ec)) {
+      err << "brimtide-pack: " << file.string() << " exists; not replaced (use --force)\n";
+      ++problems;
+      continue;
+    }
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f.write(e.json.data(), static_cast<std::streamsize>(e.json.size()));
+    f.close();
+    if (!f) {
+      err << "brimtide-pack: cannot write " << file.string() << "\n";
+      ++problems;
+      continue;
+    }
+    out << "wrote " << file.string() << "\n";
+  }
+  return problems ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsPlainFileKey(const std::string& key) {
+  if (key.empty()) return false;
+  for (char c : key) {
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+int RunPackTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kUsage;
+    return 2;
+  }
+  if (args[0] == "build") return Build(args, out, err);
+  if (args[0] == "list") return List(args, out, err);
+  if (args[0] == "extract") return Extract(args, out, err);
+  err << "brimtide-pack: unknown command \"" << args[0] << "\"\n" << kUsage;
+  return 2;
+}
+
+}  // namespace bt

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "level/format/LevelPack.h"
+#include "tests/support/TestEngine.h"
+#include "tools/pack/PackTool.h"
+
+using namespace bt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PackTool : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::MakeTempDir("pack-tool"); }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return RunPackTool(args, out_, err_);
+  }
+  void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WritePack(const fs::path& file, const std::vector<LevelPackPair>& pairs) {
+    auto bytes = LevelPack::Encode(static_cast<int32_t>(pairs.size()), pairs);
+    ASSERT_TRUE(bytes);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), static_cast<long>(bytes->size()));
+  }
+
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+}  // namespace
+
+TEST_F(PackTool, BuildListAndExtractRoundTripTheDocuments) {
+  Write(dir_ / "src/1001.json", R"({"tutorialHint":"tutorial_1","root":[]})");
+  Write(dir_ / "src/1003.json", R"({"tutorialHint":"关卡","root":[]})");
+  const std::string pack = (dir_ / "OfficialJson.bytes").string();
+
+  LogCapture log;
+  ASSERT_EQ(Run({"build", (dir_ / "src").string(), "1001", "1003", pack}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "packed 2 of 3 levels into " + pack + "\n");
+  EXPECT_EQ(log.Count("<color=red>备份文件不存在:</color>1002"), 1u);
+
+  ASSERT_EQ(Run({"list", pack}), 0) << err_.str();
+  const auto size = [&](const char* name) { return std::to_string(fs::file_size(dir_ / "src" / name)); };
+  EXPECT_EQ(out_.str(), "0\t1001\t" + size("1001.json") + " bytes\n1\t1003\t" + size("1003.json") +
+                            " bytes\ncount 3, levels 2\n");
+  EXPECT_EQ(log.Count("Length:3:实际长度：2 "), 1u);
+
+  ASSERT_EQ(Run({"extract", pack, (dir_ / "out").string()}), 0) << err_.str();
+  EXPECT_EQ(Read(dir_ / "out/1001.json"), Read(dir_ / "src/1001.json"));
+  EXPECT_EQ(Read(dir_ / "out/1003.json"), Read(dir_ / "src/1003.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "out/1002.json"));
+}
+
+TEST_F(PackTool, ExtractNeverWritesOutsideTheFolderNorOverExistingFiles) {
+  const fs::path pack = dir_ / "evil.bytes";
+  WritePack(pack, {{"../escaped", "x"}, {"sub/dir", "y"}, {"1001", "z"}, {"..", "w"}});
+  const fs::path out = dir_ / "out";
+  EXPECT_EQ(Run({"extract", pack.string(), out.string()}), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "escaped.json"));
+  EXPECT_FALSE(fs::exists(out / "sub"));
+  EXPECT_EQ(Read(out / "1001.json"), "z");
+  EXPECT_NE(err_.str().find("refusing key \"../escaped\" at 0: not a plain file name"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("refusing key \"sub/dir\" at 1"), std::string::npos);
+  EXPECT_NE(err_.str().find("refusing key \"..\" at 3"), std::string::npos);
+
+  Write(out / "1001.json", "edited by hand");
+  WritePack(pack, {{"1001", "from pack"}});
+  EXPECT_EQ(Run({"extract", pack.string(), out.string()}), 1);
+  EXPECT_EQ(Read(out / "1001.json"), "edited by hand");
+  EXPECT_EQ(Run({"extract", pack.string(), out.string(), "--force"}), 0);
+  EXPECT_EQ(Read(out / "1001.json"), "from pack");
+}
+
+TEST_F(PackTool, BadCommandLinesExplainThemselves) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const std::string folder = dir_.string();
+  const Case cases[] = {
+      {{}, 2, "usage: brimtide-pack build"},
+      {{"pack"}, 2, "unknown command \"pack\""},
+      {{"build", folder, "1001"}, 2, "usage:"},
+      {{"build", folder, "10x1", "1002", "o.bytes"}, 2, "level ids must be whole numbers"},
+      {{"build", folder, "1003", "1001", "o.bytes"}, 2, "the last id 1001 is below the first id 1003"},
+      {{"build", folder + "/nowhere", "1001", "1002", "o.bytes"}, 1, "no such folder"},
+      {{"list", folder + "/none.bytes"}, 1, "cannot open file"},
+      {{"extract", folder + "/none.bytes", folder, "--overwrite"}, 2, "usage:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.code) << err_.str();
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  Write(dir_ / "empty.bytes", "");
+  EXPECT_EQ(Run({"list", (dir_ / "empty.bytes").string()}), 1);
+  EXPECT_NE(err_.str().find("is empty"), std::string::npos);
+}
