@@ -1,0 +1,26 @@
+// Geometry helpers for building Box2D shapes safely: Box2D asserts on
+// degenerate polygons and chains, so everything is checked here first.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace bt::shapes {
+
+/// Makes a convex polygon of 3..8 points; false (nothing set) when the points
+/// are too close together or in a line.
+bool MakePolygon(const std::vector<Vec2>& points, b2PolygonShape& out);
+/// Signed area, positive for counter-clockwise.
+float SignedArea(const std::vector<Vec2>& points);
+bool IsConvex(const std::vector<Vec2>& ccw);
+/// Splits a simple polygon (any winding) into convex pieces of at most
+/// b2_maxPolygonVertices corners, counter-clockwise.
+std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> points);
+/// Drops points closer than Box2D's weld distance to the previous kept one.
+std::vector<Vec2> Weld(const std::vector<Vec2>& points, bool closed);
+
+}  // namespace bt::shapes
