@@ -30,7 +30,8 @@ void GDPRTemplate::Fill(TableDictionary<GDPRTemplate>& dic) {
            "see will not match your interests."});
   dic.Add({{}, "@1021", "Let me fix my settings"});
   dic.Add({{}, "@1022", "I understand."});
-  dic.Add({{}, "@1023", "You are limiting our ability to maintain the game. If you want to fix this issue, please tap here."});
+  dic.Add({{}, "@1023",
+           "You are limiting our ability to maintain the game. If you want to fix this issue, please tap here."});
 }
 
 }  // namespace bt
