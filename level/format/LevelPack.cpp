@@ -30,6 +30,9 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
   pack.count = *count;
   std::unordered_set<std::string> seen;
   for (int32_t index = 0; index < pack.count; ++index) {
+    // Past the end every further index fails alike; with nobody listening to
+    // the log, a damaged count must not cost billions of empty turns.
+    if (in.AtEnd() && !Log::Enabled()) break;
     auto key = in.ReadString();
     if (!key) {
       Log::Error("Length:" + std::to_string(pack.count) + ":实际长度：" + std::to_string(index) + " " + key.error());

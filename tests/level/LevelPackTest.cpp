@@ -137,6 +137,15 @@ TEST(LevelPackReading, DamagedDataCostsLogLinesNeverACrash) {
     EXPECT_EQ(log.Count("level pack of 2 bytes holds no level count"), 1u);
   }
   {
+    // A damaged count of two billion with logging off returns at once.
+    auto bytes = PackBytes(0x7fffffff).Pair("1001", kDocA).Bytes();
+    const bool was = Log::Enabled();
+    Log::SetEnabled(false);
+    auto pack = LevelPack::Read(bytes);
+    Log::SetEnabled(was);
+    EXPECT_EQ(pack.entries.size(), 1u);
+  }
+  {
     LogCapture log;
     auto pack = LevelPack::Read(PackBytes(-4).Pair("1001", kDocA).Bytes());
     EXPECT_TRUE(pack.entries.empty());
