@@ -10,6 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderShowcase.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 
 namespace {
 
@@ -18,6 +22,8 @@ struct Options {
   int frames = -1;
   bool verbose = false;
   bool help = false;
+  bool showcase = false;
+  std::string screenshot;  // file to write, empty = none
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -26,6 +32,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     if (a == "--headless") o.headless = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--showcase") o.showcase = true;
+    else if (a == "--screenshot") {
+      if (i + 1 >= argc || argv[i + 1][0] == '-') {
+        std::fprintf(stderr, "brimtide: --screenshot needs a file name (--screenshot out.png)\n");
+        return false;
+      }
+      o.screenshot = argv[++i];
+    }
     else if (a == "--frames" && i + 1 < argc) {
       char* end = nullptr;
       long n = std::strtol(argv[++i], &end, 10);
@@ -44,10 +58,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 void PrintHelp() {
   std::puts(
-      "usage: brimtide [--headless --frames N] [--verbose]\n"
-      "  --headless     run without a window (no display needed)\n"
-      "  --frames N     stop after N frames (headless runs default to 120)\n"
-      "  --verbose      print the development log");
+      "usage: brimtide [--headless --frames N] [--headless --screenshot FILE] [--showcase] [--verbose]\n"
+      "  --headless         run without a window (no display needed)\n"
+      "  --frames N         stop after N frames (headless runs default to 120)\n"
+      "  --screenshot FILE  draw the engine's test scene off-screen and write it as PNG\n"
+      "  --showcase         show the engine's test scene in the window\n"
+      "  --verbose          print the development log");
 }
 
 bool HasDisplay() {
@@ -58,38 +74,38 @@ bool HasDisplay() {
 
 int RunHeadless(const Options& o) {
   bt::Engine engine(bt::EngineConfig{});
-  engine.RunFrames(o.frames < 0 ? 120 : o.frames);
+  bt::RegisterRenderComponents();
+  if (o.screenshot.empty()) {
+    engine.RunFrames(o.frames < 0 ? 120 : o.frames);
+    return 0;
+  }
+  bt::BuildRenderShowcase();
+  engine.RunFrames(o.frames < 0 ? 1 : o.frames);
+  auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
+  if (!saved) {
+    std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
+    return 1;
+  }
+  std::printf("brimtide: wrote %s\n", o.screenshot.c_str());
   return 0;
 }
 
 int RunWindowed(const Options& o) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "brimtide: cannot start video: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_Window* win = SDL_CreateWindow("Brimtide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600, 800,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-  if (!ren) {
-    std::fprintf(stderr, "brimtide: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
   bt::Engine engine(bt::EngineConfig{.headless = false});
+  bt::RegisterRenderComponents();
+  auto window = bt::Window::Open();
+  if (!window) {
+    std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
+    return 1;
+  }
+  // Until a scene draws something, show a plain sky rather than black.
+  bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
+  if (o.showcase) bt::BuildRenderShowcase();
   int frames = 0;
   while (!engine.QuitRequested() && (o.frames < 0 || frames < o.frames)) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev))
-      if (ev.type == SDL_QUIT) engine.RequestQuit();
     engine.Frame();
-    SDL_SetRenderDrawColor(ren, 120, 196, 232, 255);
-    SDL_RenderClear(ren);
-    SDL_RenderPresent(ren);
     ++frames;
   }
-  SDL_DestroyRenderer(ren);
-  SDL_DestroyWindow(win);
-  SDL_Quit();
   return 0;
 }
 
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
     bt::Log::SetEnabled(true);
     bt::Log::AddTerminalSink();
   }
-  if (o.headless) return RunHeadless(o);
+  if (o.headless || !o.screenshot.empty()) return RunHeadless(o);
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "brimtide: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
