@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -119,6 +120,9 @@ void RegisterRenderComponents() {
   RegisterMeshComponents();
   RegisterTextMesh();
   RegisterParticleSystem();
+  // Create the render system now rather than when the first camera wakes,
+  // which may be in the middle of the engine walking its systems.
+  if (Engine::Current()) RenderSystem::Get();
 }
 
 }  // namespace bt

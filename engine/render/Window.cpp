@@ -84,6 +84,9 @@ Result<Window*> Window::Open(WindowConfig config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return R::Fail("cannot create a renderer: " + err);
   }
+  // Input must exist before the first poll: adding a system while the engine
+  // walks its systems would break that walk.
+  Input::Get();
   Window* self = engine.AddSystem<Window>();
   self->window_ = win;
   self->renderer_ = ren;
