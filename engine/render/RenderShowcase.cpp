@@ -132,10 +132,9 @@ RenderShowcase BuildRenderShowcase() {
   body.kind = ShapeKind::Ellipse;
   body.width = 160;
   body.height = 100;
-  body.fill = Hex("#ffeb3b");
+  body.fill = Hex("#fbc02d");  // darker underside …
   body.gradient = GradientDirection::Vertical;
-  body.gradientTo = Hex("#fff59d");
-  body.fill = Hex("#fbc02d");
+  body.gradientTo = Hex("#fff59d");  // … to a light back
   body.outline = 4;
   body.outlineColor = Hex("#795548");
   Shape(root, "DuckBody", body, {0.2f, -1.9f}, SpriteDrawMode::Simple, {}, 1);

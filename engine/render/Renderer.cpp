@@ -15,8 +15,9 @@ Material& Renderer::material() {
 }
 
 int Renderer::SortingLayerIndex() const {
-  if (cachedLayerIndex_ < 0 || cachedLayerName_ != sortingLayerName) {
+  if (cachedLayerIndex_ < 0 || cachedLayerVersion_ != SortingLayers::Version() || cachedLayerName_ != sortingLayerName) {
     cachedLayerName_ = sortingLayerName;
+    cachedLayerVersion_ = SortingLayers::Version();
     cachedLayerIndex_ = SortingLayers::IndexOf(sortingLayerName);
   }
   return cachedLayerIndex_;

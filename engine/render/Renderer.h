@@ -47,6 +47,7 @@ class Renderer : public Component {
   std::optional<Rect> clip_;
   mutable std::string cachedLayerName_;
   mutable int cachedLayerIndex_ = -1;
+  mutable int cachedLayerVersion_ = -1;
 };
 
 }  // namespace bt

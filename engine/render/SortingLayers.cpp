@@ -12,7 +12,13 @@ std::vector<std::string>& List() {
   static std::vector<std::string> names = {"Background", "Default", "Water", "WaterUp", "Foreground", "Effect", "UI"};
   return names;
 }
+int& VersionRef() {
+  static int v = 0;
+  return v;
+}
 }  // namespace
+
+int SortingLayers::Version() { return VersionRef(); }
 
 const std::vector<std::string>& SortingLayers::Names() { return List(); }
 
@@ -33,9 +39,14 @@ int SortingLayers::IndexOf(std::string_view name) {
 }
 
 void SortingLayers::Add(std::string name) {
-  if (!Exists(name)) List().push_back(std::move(name));
+  if (Exists(name)) return;
+  List().push_back(std::move(name));
+  ++VersionRef();
 }
 
-void SortingLayers::Set(std::vector<std::string> names) { List() = std::move(names); }
+void SortingLayers::Set(std::vector<std::string> names) {
+  List() = std::move(names);
+  ++VersionRef();
+}
 
 }  // namespace bt

@@ -20,6 +20,8 @@ class SortingLayers {
   /// Replaces the whole order.
   static void Set(std::vector<std::string> names);
   static const std::vector<std::string>& Names();
+  /// Grows whenever the order changes (renderers re-read their layer index).
+  static int Version();
 };
 
 }  // namespace bt

@@ -109,6 +109,43 @@ TEST_F(RenderTest, TintFlipAndSortingDecideWhatShows) {
   EXPECT_PIXEL(Shoot(cam), 32, 32, kRed);
 }
 
+TEST_F(RenderTest, FartherRenderersDrawFirstWithinALayer) {
+  Camera* cam = MakeCamera(64, 64, 10);
+  ShapeSpec sq;
+  sq.kind = ShapeKind::Rect;
+  sq.width = sq.height = 40;
+  sq.pixelsPerUnit = 10;
+  auto* front = AddSprite(ShapeSprite::Get(sq), {}, SpriteDrawMode::Simple, {});
+  front->color = {0, 1, 0, 1};
+  auto* behind = AddSprite(ShapeSprite::Get(sq), {}, SpriteDrawMode::Simple, {});  // later in the hierarchy …
+  behind->color = {1, 0, 0, 1};
+  behind->node()->SetPosition({0, 0, 1});  // … but one unit behind the scene, like a track line
+  EXPECT_PIXEL(Shoot(cam), 32, 32, kGreen);
+}
+
+TEST_F(RenderTest, EqualShapesShareOneTexture) {
+  ShapeSprite::ClearCache();
+  ShapeSpec a;
+  a.kind = ShapeKind::Circle;
+  a.fill = {1, 0, 0, 1};
+  ShapeSpec b = a;
+  EXPECT_EQ(ShapeSprite::Get(a), ShapeSprite::Get(b));
+  b.outline = 2;
+  EXPECT_NE(ShapeSprite::Get(a), ShapeSprite::Get(b));
+  EXPECT_EQ(ShapeSprite::CacheSize(), 2u);
+  // Gradient ends: vertical runs from "from" at the bottom to "to" at the top.
+  ShapeSpec g;
+  g.kind = ShapeKind::Rect;
+  g.width = 4;
+  g.height = 100;
+  g.fill = {1, 0, 0, 1};
+  g.gradient = GradientDirection::Vertical;
+  g.gradientTo = {0, 0, 1, 1};
+  Image img = ShapeSprite::Rasterize(g);
+  EXPECT_PIXEL(img, 2, 0, kRed, 8);
+  EXPECT_PIXEL(img, 2, 99, kBlue, 8);
+}
+
 TEST_F(RenderTest, FlipXMirrorsAboutThePivot) {
   Camera* cam = MakeCamera(64, 64, 10);
   Image img(2, 1);
