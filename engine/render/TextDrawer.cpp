@@ -130,12 +130,21 @@ void Evict() {
   if (c.size() > kCacheLimit * 2) c.clear();  // everything in use at once: start over rather than grow without end
 }
 
+// Pixel sizes in coarser steps as they grow: a zooming camera then opens a
+// few dozen font sizes rather than hundreds, and the text still lands at
+// its exact world size (the layout scales by px ÷ size).
+int QuantizePixels(float exact) {
+  int px = std::clamp(static_cast<int>(std::lround(exact)), 4, 512);
+  int step = px <= 24 ? 1 : px <= 64 ? 2 : px <= 128 ? 4 : 8;
+  return std::clamp((px + step / 2) / step * step, 4, 512);
+}
+
 // The layout of a text for a context, and the pixels per world unit it was made at.
 const Layout* Get(DrawContext& ctx, std::string_view text, const TextStyle& style, float modelScale, float boxWidth,
                   float& pxPerUnit) {
   if (text.empty() || style.size <= 0) return nullptr;
   float unit = ctx.PixelsPerUnit() * modelScale;
-  int px = std::clamp(static_cast<int>(std::lround(style.size * unit)), 4, 512);
+  int px = QuantizePixels(style.size * unit);
   TTF_Font* f = FontLibrary::Get(px);
   if (!f) return nullptr;
   pxPerUnit = static_cast<float>(px) / style.size;
