@@ -1,0 +1,10 @@
+#include "level/LevelStageHooks.h"
+
+namespace bt {
+
+LevelStageHooks& LevelStageHooks::Get() {
+  static LevelStageHooks hooks;
+  return hooks;
+}
+
+}  // namespace bt

@@ -1,0 +1,176 @@
+#include "level/factory/EntitiesFactory.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Template.h"
+#include "level/objects/EditObjData.h"
+#include "level/objects/StandInObj.h"
+
+namespace bt {
+
+namespace {
+
+struct KindEntry {
+  EntitiesFactory::Creator create;
+  EntitiesFactory::PairLink link;
+};
+
+std::map<int32_t, KindEntry>& Kinds() {
+  static std::map<int32_t, KindEntry> kinds;
+  return kinds;
+}
+
+const KindEntry* FindKind(ObjType kind) {
+  auto it = Kinds().find(static_cast<int32_t>(kind));
+  return it == Kinds().end() ? nullptr : &it->second;
+}
+
+bool IsNamed(ObjType kind) { return ParseObjType(ObjTypeName(kind)).has_value(); }
+
+void DestroyNow(Node* node) {
+  if (node) Engine::DestroyImmediate(node);
+}
+
+}  // namespace
+
+std::string EntitiesFactory::ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string full = status == 0 && demangled ? demangled.get() : type.name();
+  size_t colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+void EntitiesFactory::RegisterKind(ObjType kind, Creator create, PairLink link) {
+  Kinds()[static_cast<int32_t>(kind)] = {std::move(create), std::move(link)};
+}
+
+bool EntitiesFactory::IsKindRegistered(ObjType kind) {
+  return kind == ObjType::Primitives || FindKind(kind) != nullptr;
+}
+
+void EntitiesFactory::ResetKinds() { Kinds().clear(); }
+
+EntitiesFactory::Creator EntitiesFactory::CreatorOf(ObjType kind) {
+  if (const KindEntry* e = FindKind(kind); e && e->create) return e->create;
+  // Plain objects, and values without a name, are plain Primitives.
+  if (kind == ObjType::Primitives || !IsNamed(kind)) return [](Node& n) -> Primitives* { return AddKind<Primitives>(n); };
+  // A named kind whose class is not registered yet keeps its record as read.
+  std::string name = ObjTypeName(kind);
+  return [name](Node& n) -> Primitives* {
+    auto* standIn = n.AddComponent<StandInObj>();
+    standIn->keptType = name;
+    return standIn;
+  };
+}
+
+EntitiesFactory::PairLink EntitiesFactory::LinkOf(ObjType kind) {
+  const KindEntry* e = FindKind(kind);
+  return e ? e->link : PairLink{};
+}
+
+Result<Node*> EntitiesFactory::InstantiateTemplate(Node* parent, std::string_view path, std::string_view variant) {
+  std::string resource = std::string(kTemplateFolder) + std::string(path) + std::string(variant);
+  return Templates::Instantiate(resource, parent);
+}
+
+Result<Primitives*> EntitiesFactory::CreateGeneric(Node* parent, const std::string& path, std::string_view variant,
+                                                   const Creator& create) {
+  auto node = InstantiateTemplate(parent, path, variant);
+  if (!node) return Result<Primitives*>::Fail(node.error());
+  Primitives* obj = create(**node);
+  obj->minScale = kGenericMinScale;
+  return obj;
+}
+
+Result<Primitives*> EntitiesFactory::CreateWater(Node* parent, std::string_view variant) {
+  auto node = InstantiateTemplate(parent, "Water", variant);
+  if (!node) return Result<Primitives*>::Fail(node.error());
+  // The pool's template carries its class; a template made before that class
+  // existed gets it (or a stand-in) here. minScale stays 1 either way.
+  Primitives* pool = (*node)->GetComponent<Primitives>();
+  if (!pool) pool = CreatorOf(ObjType::Water2D)(**node);
+  return pool;
+}
+
+Result<Primitives*> EntitiesFactory::CreatePortal(Node* parent, std::string_view variant) {
+  auto first = InstantiateTemplate(parent, "Portal", variant);
+  if (!first) return Result<Primitives*>::Fail(first.error());
+  auto second = InstantiateTemplate(parent, "Portal", variant);
+  if (!second) {
+    DestroyNow(*first);
+    return Result<Primitives*>::Fail(second.error());
+  }
+  Creator create = CreatorOf(ObjType::Portal);
+  Primitives* a = create(**first);
+  // The partner gate is saved inside the first gate's record; it only needs a
+  // class of its own once the portal's class exists to drive it.
+  if (IsKindRegistered(ObjType::Portal)) {
+    Primitives* b = create(**second);
+    if (PairLink link = LinkOf(ObjType::Portal)) link(*a, *b);
+  }
+  return a;
+}
+
+Result<Primitives*> EntitiesFactory::CreateTriggerObj(Node* parent, std::string_view variant) {
+  auto trigger = InstantiateTemplate(parent, "Trigger", variant);
+  if (!trigger) return Result<Primitives*>::Fail(trigger.error());
+  auto companion = InstantiateTemplate(parent, "TriggerObj", variant);
+  if (!companion) {
+    DestroyNow(*trigger);
+    return Result<Primitives*>::Fail(companion.error());
+  }
+  Primitives* t = CreatorOf(ObjType::TriggerObj)(**trigger);
+  Primitives* c = AddKind<Primitives>(**companion);
+  if (PairLink link = LinkOf(ObjType::TriggerObj)) link(*t, *c);
+  return t;
+}
+
+Result<Primitives*> EntitiesFactory::Create(ObjType kind, Node* parent, std::string_view variant) {
+  Result<Primitives*> made = Result<Primitives*>::Fail("");
+  switch (kind) {
+    case ObjType::Water2D: made = CreateWater(parent, variant); break;
+    case ObjType::Portal: made = CreatePortal(parent, variant); break;
+    case ObjType::TriggerObj: made = CreateTriggerObj(parent, variant); break;
+    default: made = CreateGeneric(parent, ObjTypeName(kind), variant, CreatorOf(kind)); break;
+  }
+  if (!made) return made;
+  Primitives* obj = *made;
+  obj->prefabType = std::string(variant);
+  obj->node()->name = ObjTypeName(kind) + std::string(variant);
+  return obj;
+}
+
+Result<Primitives*> EntitiesFactory::Create(std::string_view kindName, Node* parent, std::string_view variant) {
+  auto kind = ParseObjType(kindName);
+  if (!kind) return Result<Primitives*>::Fail("unknown object type \"" + std::string(kindName) + "\"");
+  return Create(*kind, parent, variant);
+}
+
+Result<Primitives*> EntitiesFactory::CopyObj(Primitives& old, bool isCopy) {
+  auto made = Create(old.KindName(), old.node()->Parent(), old.prefabType);
+  if (!made) return made;
+  Primitives* copy = *made;
+  copy->Json = bt::Json::parse(old.GetJson());
+  if (auto* standIn = dynamic_cast<StandInObj*>(copy))
+    if (auto* oldStandIn = dynamic_cast<StandInObj*>(&old)) standIn->keyOrder = oldStandIn->keyOrder;
+  copy->Sleep();
+  Vec3 size = old.OriginalScale();
+  if (!isCopy)
+    if (auto* edit = copy->node()->GetComponent<EditObjData>(); edit && !edit->InheritScale) size = edit->DefaultScale;
+  auto rebuilt = copy->CopyDeserialization(old.OriginalPos(), size, old.OriginalRotation());
+  if (!rebuilt) {
+    DestroyNow(copy->node());
+    return Result<Primitives*>::Fail(rebuilt.error());
+  }
+  return copy;
+}
+
+}  // namespace bt

@@ -1,0 +1,49 @@
+#include "level/objects/LevelComponents.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/JsonFields.h"
+#include "engine/resources/Template.h"
+#include "level/factory/EntitiesFactory.h"
+#include "level/objects/EditObjData.h"
+#include "level/objects/Primitives.h"
+
+namespace bt {
+
+namespace {
+
+void ReadEditObjData(EditObjData& e, const Json& f, TemplateContext& ctx) {
+  e.InheritScale = fields::Bool(f, "InheritScale", e.InheritScale);
+  e.DefaultScale = fields::Vector3(f, "DefaultScale", e.DefaultScale);
+  if (auto it = f.find("DefaultScale"); it != f.end() && it->is_array() && it->size() == 2) e.DefaultScale.z = 1;
+  if (auto it = f.find("sizeTransform"); it != f.end()) {
+    if (*it == "Symmetrical" || *it == 1) e.sizeTransform = SizeTransform::Symmetrical;
+    else if (*it == "Asymmetrical" || *it == 0) e.sizeTransform = SizeTransform::Asymmetrical;
+    else return ctx.Fail(ctx.Source() + ": EditObjData sizeTransform must be Asymmetrical or Symmetrical");
+  }
+  if (auto it = f.find("transformConstraints"); it != f.end()) {
+    if (it->is_number_integer()) {
+      e.transformConstraints = it->get<int32_t>();
+    } else if (it->is_array()) {
+      e.transformConstraints = 0;
+      for (const Json& name : *it) {
+        if (name == "Rotate") e.transformConstraints |= static_cast<int32_t>(TransformConstraints::Rotate);
+        else if (name == "ScaleY") e.transformConstraints |= static_cast<int32_t>(TransformConstraints::ScaleY);
+        else if (name == "ScaleX") e.transformConstraints |= static_cast<int32_t>(TransformConstraints::ScaleX);
+        else return ctx.Fail(ctx.Source() + ": EditObjData transformConstraints: unknown flag " + name.dump());
+      }
+    } else {
+      return ctx.Fail(ctx.Source() + ": EditObjData transformConstraints must be flags or a list of names");
+    }
+  }
+  e.ObjData = fields::String(f, "ObjData", e.ObjData);
+  e.EnforceAuthoringRule();
+}
+
+}  // namespace
+
+void RegisterLevelComponents() {
+  ComponentRegistry::RegisterType<EditObjData>("EditObjData", ReadEditObjData);
+  EntitiesFactory::RegisterKind<Primitives>(ObjType::Primitives);
+}
+
+}  // namespace bt

@@ -1,0 +1,10 @@
+// Registers the level's template component types ("EditObjData") and the
+// factory's built-in kinds; call once at start, after the engine's own
+// Register...Components() (docs/level-objects.md).
+#pragma once
+
+namespace bt {
+
+void RegisterLevelComponents();
+
+}  // namespace bt
