@@ -46,7 +46,7 @@ void UserModel::DestroyInst() {
   inst_ = nullptr;
 }
 
-void UserModel::SetTracker(Tracker* tracker) { tracker_ = tracker; }
+void UserModel::SetTrack(TrackFn track) { track_ = std::move(track); }
 
 std::string UserModel::FirstLevelId() { return SceneSetting::inst().FristLevelId; }
 
@@ -278,7 +278,7 @@ void UserModel::BuyGoods(const std::string& key, bool /*sendcloud*/) {
   // 3. Report it; a key without a row has no obtain way to report, but the
   //    skin stays owned so the reward is not lost.
   if (const SkinTemplate* row = SkinTemplate::Tem(key)) {
-    if (tracker_) tracker_->Skins(row->obtainWay - 1, key, owned);
+    if (track_) track_("skins", {row->obtainWay - 1, key, owned});
   } else {
     Log::Error("<color=red>skin key has no row in the skin table, not reported: " + key + "</color>");
   }

@@ -13,12 +13,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "level/LevelStageHooks.h"
 
 namespace bt {
 
@@ -28,16 +31,11 @@ struct SkinTemplate;
 
 class UserModel {
  public:
-  /// Where the profile's analytics events go. The analytics tracker installs
-  /// one; until then events are dropped without a word.
-  class Tracker {
-   public:
-    virtual ~Tracker() = default;
-    /// The "skins" event: the skin's obtain way minus one, its key, the number of skins owned.
-    virtual void Skins(int32_t obtainWayMinusOne, const std::string& skinKey, int32_t ownedCount) = 0;
-  };
-  /// Installs the tracker (null removes it). The caller keeps ownership.
-  static void SetTracker(Tracker* tracker);
+  /// Reports one analytics event ("skins"), the same form as the level stage's
+  /// track hook. The analytics tracker sets it when it comes to life and
+  /// clears it when it goes; while it is unset events are dropped quietly.
+  using TrackFn = std::function<void(std::string_view event, const std::vector<TrackValue>& values)>;
+  static void SetTrack(TrackFn track);
 
   /// The one profile, created on first access with an empty catalog.
   static UserModel& Inst();
@@ -160,7 +158,7 @@ class UserModel {
   static std::string FirstLevelId();
 
   static inline UserModel* inst_ = nullptr;
-  static inline Tracker* tracker_ = nullptr;
+  static inline TrackFn track_;
 
   std::vector<std::unique_ptr<LevelData>> levelList_;       // catalog order
   std::unordered_map<std::string, LevelData*> levelDataList;  // by key

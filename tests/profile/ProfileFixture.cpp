@@ -29,7 +29,7 @@ void ProfileTest::SetUp() {
 
 void ProfileTest::TearDown() {
   UserModel::DestroyInst();
-  UserModel::SetTracker(nullptr);
+  UserModel::SetTrack(nullptr);
   Store::Close();
   Resources::SetRoot(oldRoot_);
   fs::remove_all(dir_);

@@ -21,12 +21,17 @@ struct SkinsEvent {
   bool operator==(const SkinsEvent&) const = default;
 };
 
-class RecordingTracker : public UserModel::Tracker {
- public:
-  void Skins(int32_t obtainWayMinusOne, const std::string& skinKey, int32_t ownedCount) override {
-    events.push_back({obtainWayMinusOne, skinKey, ownedCount});
-  }
+// What the analytics tracker would have been handed.
+struct RecordingTracker {
   std::vector<SkinsEvent> events;
+  std::vector<std::string> names;
+  UserModel::TrackFn Hook() {
+    return [this](std::string_view event, const std::vector<TrackValue>& values) {
+      names.emplace_back(event);
+      ASSERT_EQ(values.size(), 3u);
+      events.push_back({std::get<int>(values[0]), std::get<std::string>(values[1]), std::get<int>(values[2])});
+    };
+  }
 };
 
 // The shipped skin table is empty; these rows stand in for a build that has skins.
@@ -42,7 +47,7 @@ class SkinTest : public test::ProfileTest {
     Add("302", "5", 2);   // five videos
     Add("303", "x", 2);   // a price that is no number
     Add("401", "0", 3);   // prize wheel
-    UserModel::SetTracker(&tracker);
+    UserModel::SetTrack(tracker.Hook());
   }
   void TearDown() override {
     SkinTemplate::Reset();
@@ -70,6 +75,7 @@ TEST_F(SkinTest, BuyingASkinOwnsItReportsItAndSavesAtOnce) {
   EXPECT_TRUE(UserModel::IsOwnGoods("201"));
   UserModel::BuyGoods("401", false);
   EXPECT_EQ(tracker.events, (std::vector<SkinsEvent>{{0, "201", 2}, {2, "401", 3}}));
+  EXPECT_EQ(tracker.names, (std::vector<std::string>{"skins", "skins"}));
   auto reader = KeyValueStore::Open(StoreFile());
   ASSERT_TRUE(reader.ok()) << reader.error();
   EXPECT_EQ(reader.value()->GetInt("GoodsName_201"), 1);
@@ -118,7 +124,7 @@ TEST_F(SkinTest, RewardsCreditCoinsHintsAndSkins) {
 }
 
 TEST_F(SkinTest, WithoutATrackerBuyingStaysQuiet) {
-  UserModel::SetTracker(nullptr);
+  UserModel::SetTrack(nullptr);
   LogCapture log;
   UserModel::BuyGoods("201", true);
   EXPECT_TRUE(UserModel::IsOwnGoods("201"));
