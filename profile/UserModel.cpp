@@ -53,11 +53,14 @@ std::string UserModel::FirstLevelId() { return SceneSetting::inst().FristLevelId
 // --- Level catalog -----------------------------------------------------------
 
 bool UserModel::LoadLevelData() {
-  if (!levelList_.empty()) return true;
+  // A pack that held no good pair is not read again: every lookup would
+  // repeat its error lines.
+  if (!levelList_.empty() || packRead_) return true;
   // The pack reader logs every bad pair itself and keeps the good ones; a
   // missing pack is a build without levels, which the caller handles quietly.
   auto pack = LevelPack::Load(LevelPack::kResourcePath);
   if (!pack) return false;
+  packRead_ = true;
   for (LevelPackEntry& entry : pack->entries) {
     auto level = std::make_unique<LevelData>(entry.key, entry.jsonIndex);
     level->LevelJson = std::move(entry.json);
@@ -71,6 +74,7 @@ bool UserModel::LoadLevelData() {
 void UserModel::ReLoadLevelData() {
   levelDataList.clear();
   levelList_.clear();
+  packRead_ = false;
   LoadLevelData();
 }
 

@@ -162,6 +162,7 @@ class UserModel {
 
   std::vector<std::unique_ptr<LevelData>> levelList_;       // catalog order
   std::unordered_map<std::string, LevelData*> levelDataList;  // by key
+  bool packRead_ = false;                                     // the pack was there and has been read
   std::unique_ptr<LevelCatalogProfile> catalog_;              // IsLock's lookup by position
 
   int32_t money = 0;

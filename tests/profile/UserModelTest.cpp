@@ -95,6 +95,18 @@ TEST_F(UserModelTest, APackShorterThanItsCountLoadsWhatIsThere) {
   EXPECT_TRUE(log.Contains("Length:5:实际长度：4 "));
 }
 
+TEST_F(UserModelTest, APackWithoutGoodPairsIsReadOnce) {
+  WritePack(2, {});  // a count, then nothing
+  LogCapture log;
+  UserModel& u = user();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(u.GetLevelData(0), nullptr);
+    EXPECT_TRUE(u.IsLastLevel("1001"));
+    EXPECT_EQ(u.GetNormalLevelCount(), 0);
+  }
+  EXPECT_EQ(log.Count("Length:2:"), 2u);
+}
+
 TEST_F(UserModelTest, TheCatalogIsReadOnceUntilReloaded) {
   UserModel& u = user();
   ASSERT_EQ(u.GetNormalLevelCount(), 20);
