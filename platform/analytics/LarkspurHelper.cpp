@@ -1,10 +1,13 @@
 #include "platform/analytics/LarkspurHelper.h"
 
+#include <variant>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/net/Md5.h"
+#include "level/LevelStageHooks.h"
 #include "platform/analytics/LSBrokenNetworkLog.h"
 #include "platform/analytics/LSEventBody.h"
 #include "platform/host/NimbusUtils.h"
@@ -13,16 +16,12 @@
 namespace bt {
 
 namespace {
-/// Hands the profile's "skins" reports to the tracker.
-class SkinsReporter : public UserModel::Tracker {
- public:
-  void Skins(int32_t obtainWayMinusOne, const std::string& skinKey, int32_t ownedCount) override {
-    LarkspurHelper::Track("skins", {obtainWayMinusOne, skinKey, ownedCount});
-  }
-};
-SkinsReporter& Reporter() {
-  static SkinsReporter reporter;
-  return reporter;
+/// The stage's and the profile's reports ("levelEnd", "skins") come through their hooks.
+void TrackFromHook(std::string_view event, const std::vector<TrackValue>& values) {
+  std::vector<LSValue> converted;
+  converted.reserve(values.size());
+  for (const TrackValue& v : values) converted.push_back(std::visit([](const auto& x) { return LSValue(x); }, v));
+  LarkspurHelper::Track(std::string(event), converted);
 }
 
 /// "track.example.com:8080" from the setting, which may also be written as a URL.
@@ -45,6 +44,7 @@ void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
   AppID = appId;
   AppKey = appKey;
   host_ = HostFromSetting(Settings::Get().GetString(kHostSetting));
+  warnedNoHost_ = false;  // said once per configuration read
   if (!Instance) {
     if (!Engine::Current()) {
       Log::Error("LarkspurHelper.Init needs a running engine");
@@ -59,7 +59,8 @@ void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
       [](const std::string& body, const HttpClient::Headers& headers, int rePost) {
         ResendTrackLSEvent(body, headers, rePost);
       });
-  UserModel::SetTracker(&Reporter());
+  UserModel::SetTrack(TrackFromHook);
+  LevelStageHooks::Get().track = TrackFromHook;
 }
 
 void LarkspurHelper::Track(const std::string& eventName, const std::vector<LSValue>& values) {
@@ -158,7 +159,8 @@ void LarkspurHelper::ResendTrackLSEvent(const std::string& body, const HttpClien
 void LarkspurHelper::OnDestroy() {
   if (Instance == this) {
     Instance = nullptr;
-    UserModel::SetTracker(nullptr);
+    UserModel::SetTrack(nullptr);
+    LevelStageHooks::Get().track = nullptr;
   }
 }
 
