@@ -20,14 +20,17 @@ namespace {
 
 // The key order of each record as the text holds it; the parsed records lose
 // it, and a kind without its class writes its keys back in this order.
-std::vector<std::vector<std::string>> RecordKeyOrders(std::string_view text) {
-  std::vector<std::vector<std::string>> orders;
+std::vector<RecordKeyOrder> RecordKeyOrders(std::string_view text) {
+  std::vector<RecordKeyOrder> orders;
   auto doc = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_array()) return orders;
   for (const auto& record : doc["root"]) {
     auto& keys = orders.emplace_back();
     if (record.is_object())
-      for (auto it = record.begin(); it != record.end(); ++it) keys.push_back(it.key());
+      for (auto it = record.begin(); it != record.end(); ++it) {
+        keys.keys.push_back(it.key());
+        keys.rawText[it.key()] = it.value().dump();
+      }
   }
   return orders;
 }
@@ -119,7 +122,7 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit) {
 }
 
 Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
-                                             const std::vector<std::string>* keyOrder) {
+                                             const RecordKeyOrder* keyOrder) {
   using R = Result<Primitives*>;
   if (!record.is_object()) return R::Fail("record is not a JSON object: " + record.dump());
   auto type = ReadRecordString(record, "type");
@@ -130,7 +133,10 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
   auto made = EntitiesFactory::Create(*type, GameObjParent, *variant);
   if (!made) return made;
   Primitives* obj = *made;
-  if (auto* standIn = dynamic_cast<StandInObj*>(obj); standIn && keyOrder) standIn->keyOrder = *keyOrder;
+  if (auto* standIn = dynamic_cast<StandInObj*>(obj); standIn && keyOrder) {
+    standIn->keyOrder = keyOrder->keys;
+    standIn->rawText = keyOrder->rawText;
+  }
 
   if (isEdit) obj->Sleep();
   auto applied = obj->Deserialization(record);
@@ -148,7 +154,9 @@ void LevelStage::Register(Primitives* obj) {
 }
 
 void LevelStage::SetGameState(GameState state) {
-  if (state == GameState::Starting || state == _gameState) return;
+  // One change per attempt: a late writer (a duck that reaches the tub after
+  // failing, one that falls out after winning) cannot undo the outcome.
+  if (state == GameState::Starting || _gameState != GameState::Starting) return;
   LevelStageHooks& hooks = LevelStageHooks::Get();
   _gameState = state;
   if (state == GameState::Fail) {

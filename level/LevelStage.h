@@ -5,6 +5,7 @@
 // CurStageInst and CurEditStageInst (docs/level-objects.md).
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ namespace bt {
 
 class LevelData;
 class LevelStage;
+
+/// A record's keys in the order its document wrote them, with each value's
+/// text in that order too (parsed records sort their keys).
+struct RecordKeyOrder {
+  std::vector<std::string> keys;
+  std::map<std::string, std::string> rawText;
+};
 class Node;
 class Primitives;
 
@@ -98,13 +106,13 @@ class LevelStage : public Component {
   void OnDestroy() override;
 
  private:
-  Result<Primitives*> CreateSingle(const Json& record, bool isEdit, const std::vector<std::string>* keyOrder);
+  Result<Primitives*> CreateSingle(const Json& record, bool isEdit, const RecordKeyOrder* keyOrder);
   void Register(Primitives* obj);
 
   GameState _gameState = GameState::Starting;
   LevelData* levelData = nullptr;
   /// Key order of each record of JosnList as its document wrote it.
-  std::vector<std::vector<std::string>> josnKeyOrder_;
+  std::vector<RecordKeyOrder> josnKeyOrder_;
   /// Index in JosnList of the first record not yet turned into an object.
   size_t nextPending_ = 0;
   bool emitterAttached_ = false;

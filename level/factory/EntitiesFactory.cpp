@@ -160,7 +160,10 @@ Result<Primitives*> EntitiesFactory::CopyObj(Primitives& old, bool isCopy) {
   Primitives* copy = *made;
   copy->Json = bt::Json::parse(old.GetJson());
   if (auto* standIn = dynamic_cast<StandInObj*>(copy))
-    if (auto* oldStandIn = dynamic_cast<StandInObj*>(&old)) standIn->keyOrder = oldStandIn->keyOrder;
+    if (auto* oldStandIn = dynamic_cast<StandInObj*>(&old)) {
+      standIn->keyOrder = oldStandIn->keyOrder;
+      standIn->rawText = oldStandIn->rawText;
+    }
   copy->Sleep();
   Vec3 size = old.OriginalScale();
   if (!isCopy)

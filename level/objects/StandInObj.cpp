@@ -76,7 +76,8 @@ std::string StandInObj::Serialize() {
       if (!wroteVariant && !prefabType.empty()) add("prefabType", QuoteJsonString(prefabType));
       add(key, QuoteJsonString(keptType));
     } else {
-      add(key, kept_[key].dump());
+      auto raw = rawText.find(key);
+      add(key, raw != rawText.end() ? raw->second : kept_[key].dump());
     }
   }
   return out;

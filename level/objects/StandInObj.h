@@ -6,6 +6,7 @@
 // exists. The kind's behaviour (and its own key rules) is simply absent.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class StandInObj : public Primitives {
   /// Key names in the order the document held them; keys read later that are
   /// not listed are written after these.
   std::vector<std::string> keyOrder;
+  /// Each kept value's text as the document wrote it (nested records keep
+  /// their own key order); values without one are written as parsed.
+  std::map<std::string, std::string> rawText;
 
   std::string KindName() const override { return keptType; }
   /// Placement keys that are present are read (one that does not parse fails);

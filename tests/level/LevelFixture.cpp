@@ -1,0 +1,49 @@
+#include "tests/level/LevelFixture.h"
+
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelStageHooks.h"
+#include "level/SceneSetting.h"
+#include "level/factory/EntitiesFactory.h"
+#include "level/format/NumberFormat.h"
+#include "level/objects/LevelComponents.h"
+
+namespace bt::test {
+
+void LevelTest::SetUp() {
+  EngineTest::SetUp();
+  RegisterPhysicsComponents();
+  RegisterRenderComponents();
+  EntitiesFactory::ResetKinds();
+  RegisterLevelComponents();
+  SceneSetting::Reload();
+  LevelStageHooks::Get() = {};
+  LevelCatalog::Register(nullptr);
+}
+
+void LevelTest::TearDown() {
+  EngineTest::TearDown();
+  EntitiesFactory::ResetKinds();
+  LevelStageHooks::Get() = {};
+  LevelCatalog::Register(nullptr);
+}
+
+std::string LevelTest::Record(const std::string& type, float sx, float sy, float r, float px, float py,
+                              const std::string& variant, const std::string& own) {
+  return "{\"sx\":" + FormatFloat(sx) + ",\"sy\":" + FormatFloat(sy) + ",\"r\":" + FormatFloat(r) +
+         ",\"px\":" + FormatFloat(px) + ",\"py\":" + FormatFloat(py) + ",\"prefabType\":\"" + variant +
+         "\",\"type\":\"" + type + "\"" + own + "}";
+}
+
+std::string LevelTest::Document(const std::string& records, const std::string& hint) {
+  return "{\"tutorialHint\":\"" + hint + "\",\"root\":[" + records + "]}";
+}
+
+LevelStage* LevelTest::Play(const std::string& json) {
+  LevelLoad load = LevelStage::Create(json);
+  EXPECT_TRUE(load.ok()) << load.error;
+  return load.stage;
+}
+
+}  // namespace bt::test
