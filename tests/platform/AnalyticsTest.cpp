@@ -2,6 +2,7 @@
 // loopback service, queued while offline and sent once online, failed sends
 // dropped or posted again.
 #include "engine/net/Md5.h"
+#include "level/LevelStageHooks.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/platform/AnalyticsFixture.h"
 
@@ -48,6 +49,31 @@ TEST_F(Analytics, WithoutAHostEventsAreLoggedNotSentAndThatIsSaidOnce) {
   EXPECT_EQ(log.Count("no tracking host is set"), 1u);
   auto* client = engine().GetSystem<HttpClient>();
   EXPECT_TRUE(client == nullptr || client->PendingCount() == 0);
+}
+
+TEST_F(Analytics, OneTrackerSurvivesSceneLoadsAndTakesTheStageAndProfileReports) {
+  AlreadyInstalled();
+  StartTracker();
+  LarkspurHelper* tracker = LarkspurHelper::Instance;
+  LarkspurHelper::Init("1077", kKey);  // a second Init makes no second tracker or queue
+  EXPECT_EQ(LarkspurHelper::Instance, tracker);
+  EXPECT_EQ(tracker->node()->ChildCount(), 1u);
+
+  engine().RegisterScene("GameScene", [] {});
+  engine().LoadScene("GameScene");
+  engine().Frame();
+  ASSERT_EQ(LarkspurHelper::Instance, tracker);
+  EXPECT_TRUE(tracker->IsAlive());
+
+  LogCapture log;
+  ASSERT_TRUE(LevelStageHooks::Get().track);
+  LevelStageHooks::Get().track("levelEnd", {1.5f, 0, 4, 0, std::string("0;0")});
+  auto sent = Events(log, "levelEnd");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].values, (std::vector<std::string>{"1.5", "0", "4", "0", "0;0"}));
+
+  StopTracker();
+  EXPECT_FALSE(LevelStageHooks::Get().track) << "no reports into a tracker that is gone";
 }
 
 TEST_F(Analytics, EventIsPostedSignedToTrackDo) {
