@@ -1,0 +1,21 @@
+# Runs brimtide-level on a document, then on its own output, and requires the
+# two outputs to be equal: one pass normalises, a second changes nothing.
+# -DTOOL=<brimtide-level> -DINPUT=<document> -DWORK=<folder> [-DEDIT=--edit]
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${TOOL}" ${EDIT} "${INPUT}" OUTPUT_FILE "${WORK}/once.json" RESULT_VARIABLE rc1)
+if(NOT rc1 EQUAL 0)
+  message(FATAL_ERROR "first pass failed (${rc1})")
+endif()
+execute_process(COMMAND "${TOOL}" ${EDIT} "${WORK}/once.json" OUTPUT_FILE "${WORK}/twice.json" RESULT_VARIABLE rc2)
+if(NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "second pass failed (${rc2})")
+endif()
+file(READ "${WORK}/once.json" once)
+file(READ "${WORK}/twice.json" twice)
+if(NOT once STREQUAL twice)
+  message(FATAL_ERROR "not a fixed point:\n${once}\n${twice}")
+endif()
+string(FIND "${once}" "\"type\":\"HintObj\"" hint)
+if(hint EQUAL -1)
+  message(FATAL_ERROR "the output lost records:\n${once}")
+endif()
