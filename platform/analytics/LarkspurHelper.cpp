@@ -147,9 +147,12 @@ void LarkspurHelper::ResendTrackLSEvent(const std::string& body, const HttpClien
   }
   // 2 s, 4 s, 8 s: a service that keeps failing is not hit at frame rate.
   float delay = kFirstRePostDelay * static_cast<float>(1 << (std::max(rePost, 1) - 1));
+  uint64_t key = ++Instance->lastRePost_;
+  Instance->pendingRePosts_[key] = body;
   engine->Delays().Delay(
       Instance, delay,
-      [body, headers, rePost] {
+      [key, body, headers, rePost] {
+        if (Instance) Instance->pendingRePosts_.erase(key);
         Log::Info("<color=#00FF00>RESENDFAILED-TRACK-LS-EVENT:</color>");
         Post(body, headers, rePost);
       },
@@ -157,6 +160,9 @@ void LarkspurHelper::ResendTrackLSEvent(const std::string& body, const HttpClien
 }
 
 void LarkspurHelper::OnDestroy() {
+  // The queue on the child node is destroyed after this component and saves what it holds.
+  for (auto& [key, body] : pendingRePosts_) LSBrokenNetworkLog::AddNewLog(body);
+  pendingRePosts_.clear();
   if (Instance == this) {
     Instance = nullptr;
     UserModel::SetTrack(nullptr);

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ class LarkspurHelper : public Component {
 
   bool inBackground_ = false;
   int64_t lastTickSecond_ = 0;
+  /// Bodies waiting for a re-post; handed to the queue if the tracker goes first.
+  std::map<uint64_t, std::string> pendingRePosts_;
+  uint64_t lastRePost_ = 0;
 };
 
 }  // namespace bt

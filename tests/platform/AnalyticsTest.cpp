@@ -249,4 +249,16 @@ TEST_F(Analytics, OtherErrorsArePostedAgainLaterThenQueued) {
   EXPECT_EQ(Store::GetString("LSJsonName"), got[0].body + "+++");
 }
 
+TEST_F(Analytics, ARePostStillWaitingWhenTheTrackerGoesIsKept) {
+  TestHttpServer server(TestHttpServer::Mode::Answer, "500 Internal Server Error", "no", 2, 10000);
+  AlreadyInstalled();
+  StartTracker(HostOf(server));
+  LogCapture log;
+  LarkspurHelper::Track("levelStart", {1});
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("LS error is :500 Internal Server Error"); }));
+  std::string body = server.Received().at(0).body;
+  StopTracker();  // the process ends before the re-post is due
+  EXPECT_EQ(Store::GetString("LSJsonName"), body + "+++");
+}
+
 }  // namespace
