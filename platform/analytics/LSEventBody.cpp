@@ -1,33 +1,12 @@
 #include "platform/analytics/LSEventBody.h"
 
+#include "level/format/JsonText.h"
+
 #include <cstdio>
 
 namespace bt {
 
-std::string LSEventBody::Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof(buf), "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
+std::string LSEventBody::Escape(std::string_view text) { return EscapeJsonString(text); }
 
 std::string LSEventBody::Build(const LSEventFields& f, const std::vector<LSValue>& values) {
   // The event object gets a comma after every member and loses the last one
