@@ -2,10 +2,24 @@
 
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
+#include "mechanisms/Block.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/CollisionReceive.h"
+#include "mechanisms/Container.h"
+#include "mechanisms/MoveCube.h"
+#include "mechanisms/Spring.h"
+#include "mechanisms/Teeterboard.h"
+#include "mechanisms/TriggerObj.h"
 
 namespace bt {
+
+namespace {
+
+void LinkTriggerPair(Primitives& trigger, Primitives& companion) {
+  static_cast<TriggerObj&>(trigger).needTriggerObj = &companion;
+}
+
+}  // namespace
 
 // One line per type; keep it a plain list.
 void RegisterMechanismComponents() {
@@ -15,6 +29,12 @@ void RegisterMechanismComponents() {
 
 // One line per kind; keep it a plain list.
 void RegisterMechanismKinds() {
+  EntitiesFactory::RegisterKind<Container>(ObjType::Container);
+  EntitiesFactory::RegisterKind<Teeterboard>(ObjType::Teeterboard);
+  EntitiesFactory::RegisterKind<Block>(ObjType::Block);
+  EntitiesFactory::RegisterKind<MoveCube>(ObjType::MoveCube);
+  EntitiesFactory::RegisterKind<TriggerObj>(ObjType::TriggerObj, LinkTriggerPair);
+  EntitiesFactory::RegisterKind<Spring>(ObjType::Spring);
 }
 
 }  // namespace bt
