@@ -2,11 +2,16 @@
 
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
+#include "mechanisms/Balloon.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/CollisionReceive.h"
 #include "mechanisms/Container.h"
+#include "mechanisms/InteractObj.h"
 #include "mechanisms/MoveCube.h"
+#include "mechanisms/PoleCaster.h"
+#include "mechanisms/Rope.h"
+#include "mechanisms/Serration.h"
 #include "mechanisms/Spring.h"
 #include "mechanisms/Teeterboard.h"
 #include "mechanisms/TriggerObj.h"
@@ -35,6 +40,11 @@ void RegisterMechanismKinds() {
   EntitiesFactory::RegisterKind<MoveCube>(ObjType::MoveCube);
   EntitiesFactory::RegisterKind<TriggerObj>(ObjType::TriggerObj, LinkTriggerPair);
   EntitiesFactory::RegisterKind<Spring>(ObjType::Spring);
+  EntitiesFactory::RegisterKind<Rope>(ObjType::Rope);
+  EntitiesFactory::RegisterKind<PoleCaster>(ObjType::PoleCaster);
+  EntitiesFactory::RegisterKind<Serration>(ObjType::Serration);
+  EntitiesFactory::RegisterKind<InteractObj>(ObjType::InteractObj);
+  EntitiesFactory::RegisterKind<Balloon>(ObjType::Balloon);
 }
 
 }  // namespace bt
