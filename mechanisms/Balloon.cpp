@@ -1,0 +1,25 @@
+#include "mechanisms/Balloon.h"
+
+#include "engine/physics/Rigidbody2D.h"
+#include "level/format/RecordReader.h"
+
+namespace bt {
+
+void Balloon::Awake() {
+  InteractObj::Awake();
+  rig = rigidbody2D;
+}
+
+Result<bool> Balloon::Deserialization(const bt::Json& record) {
+  // Checked first so a record without its mass fails before the balloon
+  // starts listening for taps.
+  auto m = ReadRecordNumber(record, "mass");
+  if (!m) return Result<bool>::Fail(m.error());
+  auto base = InteractObj::Deserialization(record);
+  if (!base) return base;
+  mass = *m;
+  if (rig) rig->SetMass(mass);
+  return true;
+}
+
+}  // namespace bt
