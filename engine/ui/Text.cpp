@@ -45,8 +45,8 @@ Vec2 Text::PreferredSize(DrawContext& ctx) {
   Rect r = rectTransform()->LaidOutRect();
   const Affine2& m = node()->WorldMatrix();
   float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-  int size = FitSize(ctx, r, scale);
-  return ctx.MeasureText(text, StyleAt(size), wrap ? r.width : 0, scale);
+  usedSize_ = FitSize(ctx, r, scale);
+  return ctx.MeasureText(text, StyleAt(usedSize_), wrap ? r.width : 0, scale);
 }
 
 void Text::DrawGraphic(DrawContext& ctx, float groupAlpha) {

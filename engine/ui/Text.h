@@ -27,7 +27,7 @@ class Text : public Graphic {
 
   /// The size the text takes at its font size (or best-fit size), canvas units.
   Vec2 PreferredSize(DrawContext& ctx);
-  /// The font size used by the last draw (differs from fontSize with best fit).
+  /// The font size used by the last draw or measure (differs from fontSize with best fit).
   int UsedFontSize() const { return usedSize_; }
 
   void DrawGraphic(DrawContext& ctx, float groupAlpha) override;

@@ -229,3 +229,63 @@ TEST_F(UiTest, ASliderFollowsTheFingerWithinItsRange) {
 
 }  // namespace
 }  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+TEST_F(UiTest, AButtonShowsItsStateInItsTint) {
+  Node* canvas = MakeCanvas();
+  Button* b = MakeButton(canvas, "btn", {384, 512}, {200, 100}, nullptr);
+  auto* img = b->node()->GetComponent<ui::Image>();
+  b->colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+  b->colors.highlightedColor = {0.9f, 0.9f, 0.9f, 1};
+  engine().RunFrames(1);
+  EXPECT_EQ(img->TransitionTint(), Color::White());
+
+  Input::Get().Press({384, 512});
+  engine().RunFrames(2);
+  EXPECT_EQ(b->currentSelectionState(), SelectionState::Pressed);
+  EXPECT_EQ(img->TransitionTint(), b->colors.pressedColor);
+  Input::Get().Move({10, 10});  // slides off while held
+  engine().RunFrames(1);
+  EXPECT_EQ(b->currentSelectionState(), SelectionState::Selected);
+  Input::Get().Release({384, 512});
+  engine().RunFrames(1);
+  EXPECT_EQ(img->TransitionTint(), b->colors.highlightedColor) << "the pointer rests over it";
+
+  b->interactable = false;
+  engine().RunFrames(1);
+  EXPECT_EQ(img->TransitionTint(), b->colors.disabledColor);
+  EXPECT_EQ(img->color, Color::White()) << "the tint leaves the colour alone";
+}
+
+TEST_F(UiTest, BestFitTextShrinksToItsBoxAndStopsAtTheMinimum) {
+  Node* canvas = MakeCanvas();
+  Node* n = MakeRect(canvas, "tx_level", {0.5f, 0.5f}, {}, {120, 40});
+  auto* t = n->AddComponent<Text>();
+  t->text = "关卡 12";
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 8;
+  t->resizeTextMaxSize = 60;
+  t->wrap = false;
+  DrawContext ctx;
+  Vec2 size = t->PreferredSize(ctx);
+  EXPECT_LE(size.x, 120.5f);
+  EXPECT_LE(size.y, 40.5f);
+  int fitted = t->UsedFontSize();
+  EXPECT_GT(fitted, 8);
+  EXPECT_LT(fitted, 60);
+  // One size larger would not fit.
+  t->resizeTextForBestFit = false;
+  t->fontSize = fitted + 1;
+  Vec2 bigger = t->PreferredSize(ctx);
+  EXPECT_TRUE(bigger.x > 120.5f || bigger.y > 40.5f);
+  t->resizeTextForBestFit = true;
+  t->text = "一段很长很长很长很长很长很长很长很长的文字";
+  Vec2 longSize = t->PreferredSize(ctx);
+  EXPECT_EQ(t->UsedFontSize(), 8);
+  EXPECT_GT(longSize.x, 120) << "at the minimum size it may still overflow";
+}
+
+}  // namespace
+}  // namespace bt::test
