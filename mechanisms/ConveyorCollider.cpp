@@ -9,8 +9,8 @@
 
 namespace bt {
 
-void ConveyorCollider::Push(Rigidbody2D& body) {
-  if (!conveyor) return;
+bool ConveyorCollider::Push(Rigidbody2D& body) {
+  if (!conveyor) return false;
   float friction = body.sharedMaterial ? body.sharedMaterial->friction : 1.0f;
   float power = std::fabs(conveyor->power());
   float magnitude = friction * std::fabs(body.Mass() * Physics2D::Gravity().y) + power;
@@ -19,10 +19,11 @@ void ConveyorCollider::Push(Rigidbody2D& body) {
   force = {magnitude * node()->Right().x, 0};
   bool rightward = conveyor->IsRight();
   if ((Top && !rightward) || (!Top && rightward)) force.x = -force.x;
-  if (force.x == 0) return;
+  if (force.x == 0) return false;
   float along = Vec2::Dot(body.Velocity(), force.Normalized());
-  if (along >= power * MAXSpeed) return;
+  if (along >= power * MAXSpeed) return false;
   body.AddForce(force);
+  return true;
 }
 
 void ConveyorCollider::OnCollisionStay2D(const Collision2D& collision) {

@@ -23,8 +23,9 @@ class ConveyorCollider : public Component, public ContactListener {
   /// The last force computed, newtons; y stays 0.
   Vec2 force{0, 0};
 
-  /// One step's push on a body touching this run.
-  void Push(Rigidbody2D& body);
+  /// One step's push on a body touching this run; false when the body is
+  /// already at the belt's speed (or the run lies vertical) and gets nothing.
+  bool Push(Rigidbody2D& body);
 
   void OnCollisionStay2D(const Collision2D& collision) override;
 };

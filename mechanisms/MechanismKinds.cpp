@@ -7,10 +7,14 @@
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/CollisionReceive.h"
 #include "mechanisms/Container.h"
+#include "mechanisms/Conveyor.h"
+#include "mechanisms/Fan.h"
 #include "mechanisms/InteractObj.h"
 #include "mechanisms/MoveCube.h"
 #include "mechanisms/PoleCaster.h"
+#include "mechanisms/Portal.h"
 #include "mechanisms/Rope.h"
+#include "mechanisms/RotateUV.h"
 #include "mechanisms/Serration.h"
 #include "mechanisms/Spring.h"
 #include "mechanisms/Teeterboard.h"
@@ -30,6 +34,7 @@ void LinkTriggerPair(Primitives& trigger, Primitives& companion) {
 void RegisterMechanismComponents() {
   ComponentRegistry::RegisterType<CollisionReceive>("CollisionReceive");
   ComponentRegistry::RegisterType<ColliderTrigger>("ColliderTrigger");
+  RotateUV::RegisterTemplateType();
 }
 
 // One line per kind; keep it a plain list.
@@ -45,6 +50,9 @@ void RegisterMechanismKinds() {
   EntitiesFactory::RegisterKind<Serration>(ObjType::Serration);
   EntitiesFactory::RegisterKind<InteractObj>(ObjType::InteractObj);
   EntitiesFactory::RegisterKind<Balloon>(ObjType::Balloon);
+  EntitiesFactory::RegisterKind<Conveyor>(ObjType::Conveyor);
+  EntitiesFactory::RegisterKind<Fan>(ObjType::Fan);
+  EntitiesFactory::RegisterKind<Portal>(ObjType::Portal, Portal::LinkPair);
 }
 
 }  // namespace bt
