@@ -42,6 +42,8 @@ int Text::FitSize(DrawContext& ctx, Rect r, float scale) {
 }
 
 Vec2 Text::PreferredSize(DrawContext& ctx) {
+  // Called from code at any time: the rect may have changed since the last layout.
+  rectTransform()->ForceUpdate();
   Rect r = rectTransform()->LaidOutRect();
   const Affine2& m = node()->WorldMatrix();
   float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
