@@ -1,0 +1,117 @@
+// A headless engine with the level, mechanism and water-pool kinds registered,
+// and helpers to build small stages for the conveyor, fan and portal tests:
+// records, documents, stand-ins for water drops and loose boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Node.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderComponents.h"
+#include "level/LevelStage.h"
+#include "level/LevelStageHooks.h"
+#include "level/SceneSetting.h"
+#include "level/factory/EntitiesFactory.h"
+#include "level/format/NumberFormat.h"
+#include "level/objects/LevelComponents.h"
+#include "mechanisms/MechanismKinds.h"
+#include "tests/support/TestEngine.h"
+#include "water/WaterPoolKind.h"
+
+namespace bt::test {
+
+class FlowMechanismTest : public EngineTest {
+ protected:
+  /// Radius of a water drop stand-in, world units.
+  static constexpr float kDropRadius = 0.12f;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    EntitiesFactory::ResetKinds();
+    RegisterLevelComponents();
+    RegisterMechanismComponents();
+    RegisterMechanismKinds();
+    RegisterWaterPoolKind();
+    SceneSetting::Reload();
+    LevelStageHooks::Get() = {};
+  }
+  void TearDown() override {
+    LevelStage::DestroyWorld(false);
+    LevelStage::DestroyWorld(true);
+    EngineTest::TearDown();
+    EntitiesFactory::ResetKinds();
+    LevelStageHooks::Get() = {};
+  }
+
+  /// A record with the common keys, then `own` (starting with ",") after "type".
+  static std::string Record(const std::string& type, float sx, float sy, float r, float px, float py,
+                            const std::string& own = "", const std::string& variant = "") {
+    return "{\"sx\":" + FormatFloat(sx) + ",\"sy\":" + FormatFloat(sy) + ",\"r\":" + FormatFloat(r) +
+           ",\"px\":" + FormatFloat(px) + ",\"py\":" + FormatFloat(py) + ",\"prefabType\":\"" + variant +
+           "\",\"type\":\"" + type + "\"" + own + "}";
+  }
+  static std::string Document(const std::string& records) {
+    return "{\"tutorialHint\":\"\",\"root\":[" + records + "]}";
+  }
+  /// A play stage of a document that must load.
+  LevelStage* Play(const std::string& json) {
+    LevelLoad load = LevelStage::Create(json);
+    EXPECT_TRUE(load.ok()) << load.error;
+    return load.stage;
+  }
+  /// The error of a document that must fail to load.
+  std::string PlayFails(const std::string& json) {
+    LevelLoad load = LevelStage::Create(json);
+    EXPECT_FALSE(load.ok()) << json;
+    return load.error;
+  }
+  /// The first level object of a stage, as its class.
+  template <class T>
+  static T* First(LevelStage* stage) {
+    for (auto& ref : stage->loadedObj)
+      if (auto* t = dynamic_cast<T*>(ref.Get())) return t;
+    return nullptr;
+  }
+
+  /// A dynamic body at a world point: a drop of water (tag "DynamicParticle",
+  /// layer "Box") by default.
+  static Rigidbody2D* Drop(Vec2 at, Vec2 velocity = {}, float gravityScale = 1) {
+    Node* n = Node::Create("DynamicParticle");
+    n->tag = "DynamicParticle";
+    n->layer = Layers::NameToLayer("Box");
+    n->SetPosition({at.x, at.y, 0});
+    Rigidbody2DDef def;
+    def.mass = 0.05f;
+    def.gravityScale = gravityScale;
+    def.velocity = velocity;
+    auto* body = n->AddComponent<Rigidbody2D>(def);
+    n->AddComponent<CircleCollider2D>()->SetRadius(kDropRadius);
+    return body;
+  }
+  /// A loose crate of the given size and mass.
+  static Rigidbody2D* Crate(Vec2 at, Vec2 size, float mass, Vec2 velocity = {}, float gravityScale = 1) {
+    Node* n = Node::Create("Crate");
+    n->SetPosition({at.x, at.y, 0});
+    Rigidbody2DDef def;
+    def.mass = mass;
+    def.gravityScale = gravityScale;
+    def.velocity = velocity;
+    auto* body = n->AddComponent<Rigidbody2D>(def);
+    n->AddComponent<BoxCollider2D>()->SetSize(size);
+    return body;
+  }
+  /// Runs frames until the predicate holds (true) or the budget is spent.
+  bool RunUntil(const std::function<bool()>& done, int frames) { return engine().RunUntil(done, frames); }
+  /// Whole seconds of play at 60 frames a second.
+  void RunSeconds(float seconds) { engine().RunFrames(static_cast<int>(seconds * 60)); }
+};
+
+}  // namespace bt::test
