@@ -1,0 +1,167 @@
+#include "level/scene/GameScene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
+#include "level/LevelStageHooks.h"
+#include "level/scene/BlackCurtain.h"
+#include "level/scene/GameSceneHooks.h"
+#include "level/scene/OutScreenCatcher.h"
+#include "platform/sound/Voice.h"
+#include "profile/UserModel.h"
+
+namespace bt {
+
+GameScene* GameScene::scene = nullptr;
+
+void GameScene::Awake() {
+  PBase::Awake();
+  Screen::SetTargetFrameRate(60);
+  scene = this;
+  OutScreenDestroy();
+
+  Node* curtainNode = Node::Create("Transition", node());
+  curtain_ = curtainNode->AddComponent<BlackCurtain>();
+
+  LevelStageHooks& hooks = LevelStageHooks::Get();
+  hooks.gameSuccess = [](LevelData& data) {
+    if (scene) scene->GameSuccess(data);
+  };
+  hooks.showCBRestart = [](LevelData& data, int startType, std::string_view location) {
+    if (scene) scene->ShowCBRestart(data, static_cast<StartType>(startType), location);
+  };
+}
+
+void GameScene::OnDestroy() {
+  if (scene != this) return;
+  scene = nullptr;
+  LevelStageHooks& hooks = LevelStageHooks::Get();
+  hooks.gameSuccess = nullptr;
+  hooks.showCBRestart = nullptr;
+}
+
+void GameScene::Update() {
+  if (!firstFrameDone_) {
+    firstFrameDone_ = true;
+    OpenFirstWindow();
+    Voice::PlayNewBgMusic("BGM:bg");
+  }
+  if (Input::GetKeyDown(Key::Back)) {
+    GameSceneHooks& hooks = GameSceneHooks::Get();
+    if (!hooks.openQuitView) {
+      Log::Warning("<color=red>back key: no quit window to open</color>");
+    } else if (!hooks.isQuitViewOpen || !hooks.isQuitViewOpen()) {
+      hooks.openQuitView();
+    }
+  }
+}
+
+void GameScene::OutScreenDestroy() {
+  Vec3 corner = ScreenLeftDown + Vec3{1, 1, 0};
+  if (Camera* cam = Camera::main()) corner = cam->ScreenToWorldPoint({0, 0, kCornerDepth});
+  Node* catcher = Node::Create("DestroyOutScreen", node());
+  catcher->SetPosition({corner.x, corner.y - kCatcherDrop, 0});
+  auto* box = catcher->AddComponent<BoxCollider2D>();
+  box->SetSize({1000, 1});
+  box->SetTrigger(true);
+  catcher->AddComponent<OutScreenCatcher>();
+}
+
+void GameScene::OpenFirstWindow() {
+  if (auto& open = GameSceneHooks::Get().openHomeView) {
+    open();
+    return;
+  }
+  // Without a home window the player would face an empty screen: start the
+  // level the home window's start button would have started.
+  UserModel& user = UserModel::Inst();
+  LevelData* data = user.GetLevelData(user.latelyLevel());
+  if (!data) data = user.GetLevelData(int32_t{0});
+  if (!data) {
+    Log::Error("<color=red>no level to play: the level pack \"LevelConfig/OfficialJson\" is missing or empty</color>");
+    return;
+  }
+  PlayLevel(*data, StartType::Home);
+}
+
+void GameScene::PlayLevel(LevelData& data, StartType startType) {
+  LevelLoad load = LevelStage::Create(data);
+  if (!load.ok()) Log::Error("<color=red>level " + data.key + " did not load fully: " + load.error + "</color>");
+  if (auto& open = GameSceneHooks::Get().openLevelUIView) open(data, startType);
+  else UserModel::Inst().SetLatelyLevel(data.key);
+}
+
+void GameScene::ShowBlack(std::function<void()> call, std::function<void()> startCall,
+                          std::function<void()> transEndCall) {
+  if (auto& show = GameSceneHooks::Get().showBlack) {
+    show(std::move(call), std::move(startCall), std::move(transEndCall));
+    return;
+  }
+  curtain_->Show(std::move(call), std::move(startCall), std::move(transEndCall));
+}
+
+void GameScene::ShowCBRestart(LevelData& data, StartType startType, std::string_view loaction) {
+  RestartGame(data, startType);
+}
+
+void GameScene::RestartGame(LevelData& data, StartType startType) {
+  if (!LevelStage::CurStageInst) return;
+  LevelData* d = &data;
+  ShowBlack(
+      [] {
+        if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
+        LevelStage::DestroyWorld(false);
+      },
+      [this, d, startType] { PlayLevel(*d, startType); });
+}
+
+void GameScene::GameSuccess(LevelData& data) {
+  LevelData* d = &data;
+  Engine::Get().Delays().Delay(this, kResultDelay, [this, d] { ShowResult(*d); });
+}
+
+void GameScene::ShowResult(LevelData& data) {
+  GameSceneHooks& hooks = GameSceneHooks::Get();
+  auto& open = data.starNum == LevelData::MaxStarNum ? hooks.openResultView : hooks.openThreeStarView;
+  if (open) {
+    open(data);
+    LevelStage::DestroyWorld(false);
+    if (hooks.closeLevelUIView) hooks.closeLevelUIView();
+    return;
+  }
+  // No result window: keep the grade and go straight on to the next level,
+  // so a win is never lost and the game never stops on an empty screen.
+  UserModel& user = UserModel::Inst();
+  user.SavePassLevel(data.key, std::clamp(data.starNum, 1, LevelData::MaxStarNum));
+  LevelData* next = user.IsLastLevel(data.key) ? &data : user.GetLevelData(data.jsonIndex + 1);
+  if (!next) next = &data;
+  Log::Info("<color=green>level " + data.key + " passed; next " + next->key + "</color>");
+  ShowBlack(
+      [] {
+        if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
+        LevelStage::DestroyWorld(false);
+      },
+      [this, next] { PlayLevel(*next, StartType::LevelNext); });
+}
+
+void RegisterGameScene() {
+  Engine::Get().RegisterScene("GameScene", [] {
+    Node* camNode = Node::Create("Main Camera");
+    camNode->tag = "MainCamera";
+    camNode->SetPosition({0, 0, -10});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->orthographicSize = 20;
+    cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
+    Node* controller = Node::Create("GameScene");
+    controller->AddComponent<GameScene>();
+  });
+}
+
+}  // namespace bt

@@ -1,0 +1,63 @@
+// The controller of the game scene: fits the camera, catches level objects
+// that fall out of the world, opens the home window on the first frame,
+// restarts levels behind the black transition and turns a won level into
+// the right result window two seconds later. One per run (GameScene::scene).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "level/scene/PBase.h"
+#include "level/scene/StartType.h"
+
+namespace bt {
+
+class BlackCurtain;
+class LevelData;
+class Node;
+
+class GameScene : public PBase {
+ public:
+  /// The controller, or null.
+  static GameScene* scene;
+  /// Seconds of game time from a win to its result window.
+  static constexpr float kResultDelay = 2;
+  /// How far below the view's bottom edge the out-of-world catcher lies.
+  static constexpr float kCatcherDrop = 5;
+
+  /// Key of the level just restarted through the hint flow; "" otherwise.
+  std::string latelyHintLevel;
+
+  /// The stage's and the HUD's restart request: restarts at once (the ad location is unused).
+  void ShowCBRestart(LevelData& data, StartType startType, std::string_view loaction);
+  /// Tears the play stage down and builds a new one for data behind the black
+  /// transition; nothing when no play stage exists.
+  void RestartGame(LevelData& data, StartType startType);
+  /// Schedules the result window of a won level.
+  void GameSuccess(LevelData& data);
+  /// Builds the out-of-world catcher "DestroyOutScreen".
+  void OutScreenDestroy();
+  /// Builds a play stage for data and opens the HUD over it (no transition).
+  void PlayLevel(LevelData& data, StartType startType);
+  /// The window manager's black transition, or the scene's own when there is none.
+  void ShowBlack(std::function<void()> call, std::function<void()> startCall = {},
+                 std::function<void()> transEndCall = {});
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OpenFirstWindow();
+  void ShowResult(LevelData& data);
+
+  bool firstFrameDone_ = false;
+  BlackCurtain* curtain_ = nullptr;
+};
+
+/// Registers the scene "GameScene" with the running engine: a main camera
+/// and the controller.
+void RegisterGameScene();
+
+}  // namespace bt

@@ -1,0 +1,38 @@
+#include "water/WaterComponents.h"
+
+#include "engine/core/Node.h"
+#include "engine/resources/JsonFields.h"
+#include "engine/resources/Template.h"
+#include "level/LevelStageHooks.h"
+#include "level/factory/EntitiesFactory.h"
+#include "water/Bathtub.h"
+#include "water/Duck.h"
+#include "water/DuckAnimator.h"
+#include "water/DynamicParticle.h"
+#include "water/ParticleGenerator.h"
+#include "water/RealTimeParticle.h"
+
+namespace bt {
+
+void RegisterWaterComponents() {
+  ComponentRegistry::RegisterType<DynamicParticle>(
+      "DynamicParticle", [](DynamicParticle& p, const Json& f, TemplateContext&) {
+        p.waterColor = fields::ColorOf(f, "waterColor", p.waterColor);
+        p.gasColor = fields::ColorOf(f, "gasColor", p.gasColor);
+        p.lavaColor = fields::ColorOf(f, "lavaColor", p.lavaColor);
+      });
+  ComponentRegistry::RegisterType<RealTimeParticle>("RealTimeParticle");
+  ComponentRegistry::RegisterType<DuckAnimator>("DuckAnimator");
+}
+
+void RegisterWaterKinds() {
+  EntitiesFactory::RegisterKind<Duck>(ObjType::Duck);
+  EntitiesFactory::RegisterKind<Bathtub>(ObjType::Bathtub);
+  LevelStageHooks& hooks = LevelStageHooks::Get();
+  hooks.attachEmitter = [](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); };
+  hooks.resetEmitterCount = [] {
+    if (ParticleGenerator::Inst) ParticleGenerator::Inst->Reset();
+  };
+}
+
+}  // namespace bt
