@@ -77,7 +77,6 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
 bool Canvas::IsRootCanvas() const {
-  if (overrideSorting) return true;
   Node* p = node() ? node()->Parent() : nullptr;
   for (; p; p = p->Parent())
     if (EnabledOn<Canvas>(p)) return false;
@@ -159,13 +158,14 @@ void Canvas::UpdateAllLayouts() {
   uint32_t overlayLayers = 0;
   bool anyOverlay = false;
   for (Canvas* c : Registry()) {
-    if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsDestroyPending()) continue;
-    if (c->renderMode == RenderMode::ScreenSpaceOverlay ||
-        (c->renderMode == RenderMode::ScreenSpaceCamera && !c->worldCamera)) {
+    if (!c->IsActiveAndEnabled() || !c->DrawsItself() || c->IsDestroyPending()) continue;
+    const Canvas* root = c->rootCanvas();
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay ||
+        (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera)) {
       overlayLayers |= 1u << (c->node()->layer & 31);
       anyOverlay = true;
     }
-    c->UpdateLayout();
+    if (c->IsRootCanvas()) c->UpdateLayout();  // nested ones are laid out by their root
   }
   if (anyOverlay) OverlayCamera::Ensure();
   OverlayCamera::Fit(overlayLayers);
@@ -174,9 +174,10 @@ void Canvas::UpdateAllLayouts() {
 void Canvas::SortedForEvents(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : Registry())
-    if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->IsRootCanvas()) out.push_back(c);
+    if (c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->DrawsItself()) out.push_back(c);
   auto key = [](const Canvas* c, float& depth, int& layer, int& order) {
-    Camera* cam = c->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : c->worldCamera.Get();
+    const Canvas* root = c->rootCanvas();
+    Camera* cam = root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.Get();
     depth = cam ? cam->depth : OverlayCamera::kDepth;
     layer = c->SortingLayerIndex();
     order = c->sortingOrder;
@@ -195,8 +196,9 @@ void Canvas::SortedForEvents(std::vector<Canvas*>& out) {
 }
 
 bool Canvas::DrawnByThisCamera(const DrawContext& ctx) const {
-  if (renderMode == RenderMode::WorldSpace) return true;
-  Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
+  const Canvas* root = rootCanvas();
+  if (root->renderMode == RenderMode::WorldSpace) return true;
+  Camera* cam = root->renderMode == RenderMode::ScreenSpaceCamera ? root->worldCamera.Get() : nullptr;
   if (!cam) cam = OverlayCamera::Get();
   if (!cam) return false;
   return ctx.targetWidth() == cam->pixelWidth() && ctx.targetHeight() == cam->pixelHeight() &&
@@ -204,8 +206,8 @@ bool Canvas::DrawnByThisCamera(const DrawContext& ctx) const {
 }
 
 void Canvas::Draw(DrawContext& ctx) {
-  if (!IsRootCanvas() || !DrawnByThisCamera(ctx)) return;
-  UpdateLayout();
+  if (!DrawsItself() || !DrawnByThisCamera(ctx)) return;
+  rootCanvas()->UpdateLayout();
   DrawTree(ctx, node(), 1.0f, nullptr, true);
   ctx.SetClipRect(std::nullopt);
 }

@@ -34,9 +34,11 @@ class Canvas : public Renderer {
   /// Canvas units → screen pixels (set by a CanvasScaler on the same node).
   float scaleFactor = 1;
 
-  /// A canvas that is not drawn by a canvas above it.
+  /// A canvas with no enabled canvas above it: it sizes and places itself.
   bool IsRootCanvas() const;
-  /// The canvas that draws this one (itself when it is a root).
+  /// A root, or a nested canvas with its own sorting: drawn and raycast on its own.
+  bool DrawsItself() const { return overrideSorting || IsRootCanvas(); }
+  /// The topmost canvas above (itself when it is a root): its mode and camera apply.
   Canvas* rootCanvas() const;
   /// The camera that shows this canvas; null for an overlay.
   Camera* EventCamera() const;

@@ -54,7 +54,12 @@ void RectTransform::ApplyFrom(const Rect& p, bool hasParentRect) {
   Vec2 size{(anchorMax.x - anchorMin.x) * (hasParentRect ? p.width : 0) + sizeDelta.x,
             (anchorMax.y - anchorMin.y) * (hasParentRect ? p.height : 0) + sizeDelta.y};
   laidOut_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-  if (drivenByCanvas_) return;
+  if (drivenByCanvas_) {
+    // Still a root canvas? One moved under another canvas is laid out like any rect.
+    auto* c = node()->GetComponent<Canvas>();
+    if (c && c->Enabled() && c->IsRootCanvas()) return;
+    drivenByCanvas_ = false;
+  }
   Vec2 local = anchoredPosition;
   if (hasParentRect) {
     // The pivot sits between the two anchor points, at the pivot's fraction.

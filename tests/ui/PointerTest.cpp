@@ -291,6 +291,31 @@ TEST_F(UiTest, AnObjectMadeMidDragTakesTheRestOfTheGesture) {
   EXPECT_EQ(made.click + palette.click, 0);
 }
 
+TEST_F(UiTest, AWindowWithItsOwnCanvasSitsInItsRootCanvasUnlessItSortsItself) {
+  Node* root = MakeCanvas("UIRoot");
+  Node* windowRoot = MakeFullPanel(root, "WindowRoot", Color::Clear());
+  windowRoot->GetComponent<ui::Image>()->raycastTarget = false;
+  // A window with a canvas of its own, opened first, and a full-screen one opened after it.
+  Node* hud = MakeRect(windowRoot, "LevelUIView", {0.5f, 0.5f}, {}, {400, 300});
+  auto* hudCanvas = hud->AddComponent<Canvas>();
+  int clicks = 0;
+  MakeButton(hud, "btn_stop", {200, 150}, {200, 100}, &clicks);  // the box's centre: 384, 512
+  MakeFullPanel(windowRoot, "HintView");
+  engine().RunFrames(1);
+  EXPECT_FALSE(hudCanvas->IsRootCanvas());
+  EXPECT_EQ(hudCanvas->rootCanvas(), root->GetComponent<Canvas>());
+  Tap({384, 512});
+  EXPECT_EQ(clicks, 0) << "nested without its own sorting: hierarchy order holds";
+
+  Rect placed = hud->GetComponent<RectTransform>()->WorldRect();
+  hudCanvas->overrideSorting = true;
+  hudCanvas->sortingOrder = 5;
+  Tap({384, 512});
+  EXPECT_EQ(clicks, 1) << "sorting itself above the root canvas";
+  EXPECT_EQ(hud->GetComponent<RectTransform>()->WorldRect(), placed) << "still laid out by its parent";
+  EXPECT_EQ(placed, (Rect{184, 362, 400, 300}));
+}
+
 TEST_F(UiTest, DestroyingTheButtonInItsOwnClickIsSafe) {
   Node* canvas = MakeCanvas();
   int clicks = 0;
