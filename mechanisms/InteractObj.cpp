@@ -18,7 +18,8 @@ namespace bt {
 
 void InteractObj::Awake() {
   Primitives::Awake();
-  if (rigidbody2D) mass = rigidbody2D->Mass();
+  // The body's own mass is applied at the first step; read what it was given.
+  if (rigidbody2D) mass = rigidbody2D->UseAutoMass() ? rigidbody2D->Mass() : rigidbody2D->Def().mass;
 }
 
 Result<bool> InteractObj::Deserialization(const bt::Json& record) {
