@@ -178,22 +178,22 @@ TEST_F(ConveyorTest, CarriesTheDuckInItsDirection) {
     float sign;
   } cases[] = {{"0", 1}, {"1", -1}};
   for (const Case& c : cases) {
-    LevelStage* stage = Play(Document(Belt(0, 0, "0.5", c.isright) + "," + Record("Duck", 1, 1, 0, 0, 0.75f)));
-    Node* duck = stage->GameObjParent->FindChild("Duck");
-    ASSERT_TRUE(duck);
+    Play(Document(Belt(0, 0, "0.5", c.isright)));
+    Node* duck = Duck({0, 0.75f});
     RunSeconds(1);
     EXPECT_GT(c.sign * duck->Position().x, 1.0f) << "isright " << c.isright;
     // Carried along the top, not dropped through it.
     EXPECT_GT(duck->Position().y, 0.4f);
     LevelStage::DestroyWorld(false);
+    Engine::Destroy(duck);
     engine().Frame();
   }
 }
 
 // With the belt standing still, the Duck stays put: the motion comes from the belt.
 TEST_F(ConveyorTest, AStillBeltLeavesARestingDuckWhereItIs) {
-  LevelStage* stage = Play(Document(Belt(0, 0, "0", "0") + "," + Record("Duck", 1, 1, 0, 0, 0.75f)));
-  Node* duck = stage->GameObjParent->FindChild("Duck");
+  Play(Document(Belt(0, 0, "0", "0")));
+  Node* duck = Duck({0, 0.75f});
   RunSeconds(0.5f);
   EXPECT_NEAR(duck->Position().x, 0, 0.05f);
 }

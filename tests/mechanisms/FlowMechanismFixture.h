@@ -108,6 +108,22 @@ class FlowMechanismTest : public EngineTest {
     n->AddComponent<BoxCollider2D>()->SetSize(size);
     return body;
   }
+  /// A stand-in for the Duck: a dynamic ball tagged "Player" as heavy and as
+  /// round as the Duck's template, a bullet like it.
+  static Node* Duck(Vec2 at, Vec2 velocity = {}) {
+    Node* n = Node::Create("Duck");
+    n->tag = "Player";
+    n->layer = Layers::NameToLayer("Player");
+    n->SetPosition({at.x, at.y, 0});
+    Rigidbody2DDef def;
+    def.mass = 1;
+    def.bullet = true;
+    def.angularDrag = 0.5f;
+    def.velocity = velocity;
+    n->AddComponent<Rigidbody2D>(def);
+    n->AddComponent<CircleCollider2D>()->SetRadius(0.45f);
+    return n;
+  }
   /// Runs frames until the predicate holds (true) or the budget is spent.
   bool RunUntil(const std::function<bool()>& done, int frames) { return engine().RunUntil(done, frames); }
   /// Whole seconds of play at 60 frames a second.
