@@ -15,6 +15,7 @@
 #include "level/format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
+#include "water/WaterComponents.h"
 
 namespace bt::test {
 
@@ -26,6 +27,7 @@ void MechStageTest::SetUp() {
   RegisterLevelComponents();
   RegisterMechanismComponents();
   RegisterMechanismKinds();
+  RegisterWaterComponents();  // the duck template's own parts
   SceneSetting::Reload();
   LevelStageHooks::Get() = {};
 }
