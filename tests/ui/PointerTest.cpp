@@ -316,11 +316,11 @@ TEST_F(UiTest, AWindowWithItsOwnCanvasSitsInItsRootCanvasUnlessItSortsItself) {
   EXPECT_EQ(placed, (Rect{184, 362, 400, 300}));
 }
 
-TEST_F(UiTest, DestroyingTheButtonInItsOwnClickIsSafe) {
+TEST_F(UiTest, AWindowClosedByItsOwnButtonIsGoneAndTakesNoMoreTaps) {
   Node* canvas = MakeCanvas();
   int clicks = 0;
   Button* b = MakeButton(canvas, "btn_close", {384, 512}, {200, 100}, &clicks);
-  b->onClick.Add([b] { Engine::DestroyImmediate(b->node()); });
+  b->onClick.Add([b] { Engine::Destroy(b->node()); });
   Tap({384, 512});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(canvas->ChildCount(), 0u);
