@@ -1,5 +1,7 @@
 #include "mechanisms/PortalTransfer.h"
 
+#include <cctype>
+
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
@@ -53,11 +55,16 @@ void PortalTransfer::OnTriggerEnter2D(Collider2D* other) {
 void PortalTransfer::OnTriggerExit2D(Collider2D* other) {
   if (!other || !portal) return;
   Node* body = other->node();
-  if (!InTransit(*body)) return;
+  // Only a real mark ("ing-" and a gate's digit) is taken off: a node whose
+  // own name merely starts with "ing-" keeps it, and so is never sent.
+  const std::string& name = body->name;
+  if (!InTransit(*body) || name.size() <= kTransitMark.size() ||
+      !std::isdigit(static_cast<unsigned char>(name[kTransitMark.size()])))
+    return;
   std::string own = std::string(kTransitMark) + std::to_string(portal->transferType);
   // Leaving the entry gate (at once, by the teleport) keeps the mark;
   // leaving the exit gate's area clears it.
-  if (body->name.starts_with(own)) return;
+  if (name.starts_with(own)) return;
   body->name.erase(0, kTransitMark.size() + 1);
 }
 
