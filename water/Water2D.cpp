@@ -15,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "level/format/RecordWriter.h"
 
 namespace bt {
 
@@ -59,6 +60,22 @@ Result<bool> Water2D::Deserialization(const bt::Json& record) {
   GenerateMesh();
   InitColumns();
   return true;
+}
+
+std::string Water2D::Serialize() {
+  if (isSleep) return Primitives::Serialize();
+  Vec3 poolSize = originalScale;
+  RefreshPlacementFromNode();
+  originalScale = poolSize;
+  CommonRecordKeys keys;
+  keys.sx = originalScale.x;
+  keys.sy = originalScale.y;
+  keys.r = OriginalRotation().z;
+  keys.px = originalPos.x;
+  keys.py = originalPos.y;
+  keys.prefabType = prefabType;
+  keys.type = KindName();
+  return WriteCommonKeys(keys);
 }
 
 void Water2D::SetTransform() {

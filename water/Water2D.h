@@ -94,6 +94,9 @@ class Water2D : public Primitives, public ContactListener {
   void Awake() override;
   /// The base record; a pool in play then builds its surface to "sx" x "sy".
   Result<bool> Deserialization(const bt::Json& record) override;
+  /// The common keys. In play the size is the pool's own (the node keeps the
+  /// template's scale there), so a play stage saves what it shows.
+  std::string Serialize() override;
   /// In play the trigger box takes the size (the node keeps its scale); the
   /// material's texture scale and the buoyancy surface follow in both cases.
   void SetTransform() override;
