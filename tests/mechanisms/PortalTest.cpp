@@ -183,5 +183,18 @@ TEST_F(PortalTest, NodesNamedAsInTransitAndBodilessCollidersAreNeverSent) {
   EXPECT_LT(holder->Position().x, 1);
 }
 
+TEST_F(PortalTest, DeletingAPortalInTheEditorTakesItsPartnerAlong) {
+  LevelLoad load = LevelStage::LoadAllObjToEditing(Document(PortalRecord("0", "0", "0", "90", "6", "4")));
+  ASSERT_TRUE(load.ok()) << load.error;
+  Portal* first = First<Portal>(load.stage);
+  ASSERT_TRUE(first && first->other);
+  WeakRef<Node> partner = first->other->node();
+  first->DeleOther();
+  engine().Frame();
+  EXPECT_FALSE(partner);
+  EXPECT_FALSE(first->other);
+  first->DeleOther();  // nothing left to delete
+}
+
 }  // namespace
 }  // namespace bt::test
