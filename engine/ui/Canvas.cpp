@@ -105,7 +105,7 @@ Vec2 Canvas::ScreenToWorld(Vec2 screen) const { return RectTransform::ScreenToWo
 
 Vec2 Canvas::WorldToScreen(Vec2 world) const {
   Camera* cam = EventCamera();
-  return cam ? cam->WorldToScreenPoint({world.x, world.y, 0}).xy() : world;
+  return cam ? cam->WorldToScreenPoint({world.x, world.y, 0}).xy() : world - OverlayCamera::kOrigin;
 }
 
 void Canvas::DriveRoot() {
@@ -136,7 +136,7 @@ void Canvas::DriveRoot() {
     rot = cam->node()->Rotation();
     worldScale = scaleFactor * 2.0f * cam->orthographicSize / ph;
   } else {
-    pos = {pw * 0.5f, ph * 0.5f, 0};
+    pos = {OverlayCamera::kOrigin.x + pw * 0.5f, OverlayCamera::kOrigin.y + ph * 0.5f, 0};
   }
   Node* n = node();
   if (!(n->Position() == pos)) n->SetPosition(pos);

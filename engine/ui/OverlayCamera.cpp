@@ -38,7 +38,7 @@ void OverlayCamera::Fit(uint32_t layerMask) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   cam->cullingMask = layerMask;
   cam->orthographicSize = h * 0.5f;
-  Vec3 want{w * 0.5f, h * 0.5f, -1000};
+  Vec3 want{kOrigin.x + w * 0.5f, kOrigin.y + h * 0.5f, -1000};
   if (!(cam->node()->Position() == want)) cam->node()->SetPosition(want);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/OverlayCamera.h"
 
 namespace bt::ui {
 
@@ -116,11 +117,25 @@ Rect RectTransform::WorldRect() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect RectTransform::ScreenRect() const {
+  auto c = GetWorldCorners();
+  Canvas* cv = canvas();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 w : c) {
+    Vec2 p = cv ? cv->WorldToScreen(w) : w;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Vec2 RectTransform::WorldToLocal(Vec2 world) const { return node()->InverseTransformPoint(world); }
 
 Vec2 RectTransform::ScreenToWorld(Vec2 screen, const Camera* cam) {
-  // An overlay canvas lives in screen pixels: its world units are pixels.
-  if (!cam) return screen;
+  // An overlay canvas lives in screen pixels, one world unit each, away from the level.
+  if (!cam) return screen + OverlayCamera::kOrigin;
   return cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
 }
 

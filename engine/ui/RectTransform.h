@@ -54,6 +54,8 @@ class RectTransform : public Component {
   std::array<Vec2, 4> GetWorldCorners() const;
   /// The axis-aligned world rectangle around the corners.
   Rect WorldRect() const;
+  /// The axis-aligned rectangle the rect covers on the screen, pixels (bottom-left origin).
+  Rect ScreenRect() const;
   /// World point → this node's local space.
   Vec2 WorldToLocal(Vec2 world) const;
 

@@ -119,7 +119,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   Vec2 local;
   if (!ScreenToView(e, local)) return;
   UpdateBounds();
-  // View-space movement → content units (the content may be scaled against the view).
+  // The content follows the finger from where both were when the drag began.
   Vec2 pointerDelta = local - pointerStart_;
   Vec2 position = contentStart_ + pointerDelta;
   Vec2 offset = CalculateOffset(position - content->anchoredPosition);
@@ -219,7 +219,6 @@ void ScrollRect::SetNormalizedAxis(float v, int axis) {
   float wantMin = Axis(viewBounds_.min, axis) - v * hidden;
   float move = wantMin - Axis(contentBounds_.min, axis);
   if (std::fabs(move) < 0.001f) return;
-  // Content units per view unit along the axis (the content may be scaled).
   Vec2 pos = c->anchoredPosition;
   Axis(pos, axis) += move;
   bool h = horizontal, vt = vertical;

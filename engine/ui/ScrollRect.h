@@ -5,11 +5,11 @@
 // item of the content scrolls the view and never clicks the item.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/ui/EventHandlers.h"
-#include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/EventHandlers.h"
 
 namespace bt::ui {
 

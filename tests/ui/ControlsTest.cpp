@@ -215,8 +215,8 @@ TEST_F(UiTest, ASliderFollowsTheFingerWithinItsRange) {
   EXPECT_NEAR(s->value(), 0.5f, 0.01f);
   Drag({284, 512}, {900, 512}, 5);  // past the end: held at the maximum
   EXPECT_NEAR(s->value(), 2, 1e-4f);
-  EXPECT_NEAR(handle->GetComponent<RectTransform>()->WorldRect().center().x, 584, 0.5f);
-  EXPECT_NEAR(fill->GetComponent<RectTransform>()->WorldRect().width, 400, 0.5f);
+  EXPECT_NEAR(handle->GetComponent<RectTransform>()->ScreenRect().center().x, 584, 0.5f);
+  EXPECT_NEAR(fill->GetComponent<RectTransform>()->ScreenRect().width, 400, 0.5f);
 
   s->wholeNumbers = true;
   s->maxValue = 10;

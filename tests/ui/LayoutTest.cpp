@@ -5,7 +5,7 @@
 namespace bt::test {
 namespace {
 
-Rect ScreenRect(Node* n) { return n->GetComponent<RectTransform>()->WorldRect(); }
+Rect ScreenRect(Node* n) { return n->GetComponent<RectTransform>()->ScreenRect(); }
 
 void ExpectRect(Rect r, Rect want, const std::string& what) {
   EXPECT_NEAR(r.x, want.x, 0.5f) << what;

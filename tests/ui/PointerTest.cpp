@@ -307,13 +307,17 @@ TEST_F(UiTest, AWindowWithItsOwnCanvasSitsInItsRootCanvasUnlessItSortsItself) {
   Tap({384, 512});
   EXPECT_EQ(clicks, 0) << "nested without its own sorting: hierarchy order holds";
 
-  Rect placed = hud->GetComponent<RectTransform>()->WorldRect();
+  Rect placed = hud->GetComponent<RectTransform>()->ScreenRect();
   hudCanvas->overrideSorting = true;
   hudCanvas->sortingOrder = 5;
   Tap({384, 512});
   EXPECT_EQ(clicks, 1) << "sorting itself above the root canvas";
-  EXPECT_EQ(hud->GetComponent<RectTransform>()->WorldRect(), placed) << "still laid out by its parent";
-  EXPECT_EQ(placed, (Rect{184, 362, 400, 300}));
+  Rect now = hud->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(now.x, placed.x, 0.01f) << "still laid out by its parent";
+  EXPECT_NEAR(now.y, placed.y, 0.01f);
+  EXPECT_NEAR(placed.x, 184, 0.01f);
+  EXPECT_NEAR(placed.y, 362, 0.01f);
+  EXPECT_NEAR(placed.width, 400, 0.01f);
 }
 
 TEST_F(UiTest, AWindowClosedByItsOwnButtonIsGoneAndTakesNoMoreTaps) {

@@ -138,6 +138,12 @@ TEST_F(RenderUiTest, ASmallScreenShowsPanelButtonWithTextToggleAndSlider) {
 }
 
 TEST_F(RenderUiTest, RowsOutsideAMaskedViewportAreNotDrawn) {
+  // A level sprite at the world's origin, on the canvas's layer, with no world camera:
+  // the overlay must not show it.
+  Node* block = Node::Create("Block");
+  auto* sr = block->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::FromTexture(Texture::White(), 0.02f);  // 50 units
+  sr->color = C(kCheck);
   Node* canvas = MakeCanvas();
   Node* view = MakeRect(canvas, "Viewport", {0.5f, 0.5f}, {}, {100, 100});  // 110..210 × 70..170
   view->AddComponent<RectMask2D>();
@@ -146,6 +152,7 @@ TEST_F(RenderUiTest, RowsOutsideAMaskedViewportAreNotDrawn) {
   bt::Image img = Frame();
   EXPECT_PIXEL(img, 160, 150, kFill);
   EXPECT_PIXEL(img, 160, 185, (Rgba8{0, 0, 0, 255}));
+  EXPECT_PIXEL(img, 5, 5, (Rgba8{0, 0, 0, 255}));
 }
 
 TEST_F(RenderUiTest, UiDrawsOverTheWorldAndLaterWindowsOverEarlierOnes) {
