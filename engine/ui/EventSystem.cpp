@@ -93,7 +93,8 @@ PointerHit EventSystem::Raycast(Vec2 screen) {
   if (picker_) {
     // A level object only catches the pointer when something on it listens.
     Node* n = picker_(screen);
-    if (n && n->ActiveInHierarchy() && ExecuteEvents::GetEventHandler<IEventSystemHandler>(n)) {
+    if (n && n->ActiveInHierarchy() && !n->IsDestroyPending() &&
+        ExecuteEvents::GetEventHandler<IEventSystemHandler>(n)) {
       hit.node = n;
       hit.camera = Camera::main();
       hit.kind = HitKind::World;
