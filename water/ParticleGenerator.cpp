@@ -14,10 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/EventTrigger.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "platform/sound/Common.h"
+#include "screens/core/UGUIEvent.h"
+#include "screens/core/UIManager.h"
 
 namespace bt {
 
@@ -87,37 +88,32 @@ void ParticleGenerator::OnDestroy() {
 // --- touch ------------------------------------------------------------------
 
 void ParticleGenerator::ConnectTouch() {
-  ui::EventTrigger* surface = touchSurface ? touchSurface() : nullptr;
+  UIManager* manager = UIManager::GetInst(false);
+  UGUIEvent* surface = manager ? manager->TouchEvent : nullptr;
   if (!surface) {
-    // No window manager: a surface of our own behind every UI control, so a
-    // press on a button never pours water.
+    // No window manager (its root failed to build): a surface of our own
+    // behind every UI control, so the finger still pours water.
     Node* n = Node::Create("TouchEvent", node());
-    surface = n->AddComponent<ui::EventTrigger>();
+    surface = n->AddComponent<UGUIEvent>();
     ui::EventSystem::Get().SetFallbackTarget(n);
     ownSurface_ = true;
   }
   surface_ = surface;
   surface->node()->SetActive(true);
-  auto pointer = [](ui::BaseEventData& e) -> ui::PointerEventData* { return dynamic_cast<ui::PointerEventData*>(&e); };
-  downToken_ = surface->Add(ui::EventTriggerType::PointerDown).Add([this, surface, pointer](ui::BaseEventData& e) {
-    if (auto* p = pointer(e)) OnPointDown(*p, surface);
-  });
-  dragToken_ = surface->Add(ui::EventTriggerType::Drag).Add([this, surface, pointer](ui::BaseEventData& e) {
-    if (auto* p = pointer(e)) OnDrag(*p, surface);
-  });
-  upToken_ = surface->Add(ui::EventTriggerType::PointerUp).Add([this, surface, pointer](ui::BaseEventData& e) {
-    if (auto* p = pointer(e)) OnPointUp(*p, surface);
-  });
+  downToken_ = surface->onPointerDown.Add([this](ui::PointerEventData& e, UGUIEvent* sender) { OnPointDown(e, sender); });
+  upToken_ = surface->onPointerUp.Add([this](ui::PointerEventData& e, UGUIEvent* sender) { OnPointUp(e, sender); });
+  dragToken_ = surface->onDrag.Add([this](ui::PointerEventData& e, UGUIEvent* sender) { OnDrag(e, sender); });
 }
 
 void ParticleGenerator::DisconnectTouch() {
-  ui::EventTrigger* surface = surface_.Get();
-  if (!surface) return;
-  surface->Add(ui::EventTriggerType::PointerDown).Remove(downToken_);
-  surface->Add(ui::EventTriggerType::Drag).Remove(dragToken_);
-  surface->Add(ui::EventTriggerType::PointerUp).Remove(upToken_);
-  if (!ownSurface_) surface->node()->SetActive(false);
+  UGUIEvent* surface = surface_.Get();
   surface_.Reset();
+  if (!surface) return;
+  surface->onPointerDown.Remove(downToken_);
+  surface->onPointerUp.Remove(upToken_);
+  surface->onDrag.Remove(dragToken_);
+  UIManager* manager = UIManager::GetInst(true);
+  if (manager && manager->TouchEvent == surface) surface->node()->SetActive(false);
 }
 
 void ParticleGenerator::SetPos(Vec2 screen) {

@@ -20,9 +20,8 @@
 namespace bt {
 
 class LevelStage;
+class UGUIEvent;
 namespace ui {
-class BaseEventData;
-class EventTrigger;
 class PointerEventData;
 }  // namespace ui
 
@@ -36,11 +35,6 @@ class ParticleGenerator : public Component {
   static constexpr float hydrantMaxPos = 7.3f;
   /// Seconds the nozzle takes to come down or go up.
   static constexpr float kNozzleMove = 0.2f;
-
-  /// The full-screen touch surface the emitter listens to. The window
-  /// manager's (UIManager::TouchEvent) when the game sets this; otherwise the
-  /// emitter makes its own surface, the pointer-event system's fallback target.
-  static inline std::function<ui::EventTrigger*()> touchSurface;
 
   /// The current emitter, or null.
   static ParticleGenerator* Inst;
@@ -92,6 +86,8 @@ class ParticleGenerator : public Component {
   void SetPos(Vec2 screen);
   void WaterGenerator();
   DynamicParticle* TakeParticle();
+  /// Listens to the window manager's touch surface (UIManager::TouchEvent);
+  /// without a window manager, to a surface of its own.
   void ConnectTouch();
   void DisconnectTouch();
 
@@ -99,7 +95,7 @@ class ParticleGenerator : public Component {
   Tween valveSpin_;
   WeakRef<LevelStage> stage_;
   int successToken_ = 0;
-  WeakRef<ui::EventTrigger> surface_;
+  WeakRef<UGUIEvent> surface_;
   int downToken_ = 0, dragToken_ = 0, upToken_ = 0;
   bool ownSurface_ = false;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "level/LevelData.h"
@@ -16,6 +15,8 @@
 #include "level/scene/OutScreenCatcher.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
+#include "screens/core/QuitView.h"
+#include "screens/core/UIManager.h"
 
 namespace bt {
 
@@ -53,14 +54,7 @@ void GameScene::Update() {
     OpenFirstWindow();
     Voice::PlayNewBgMusic("BGM:bg");
   }
-  if (Input::GetKeyDown(Key::Back)) {
-    GameSceneHooks& hooks = GameSceneHooks::Get();
-    if (!hooks.openQuitView) {
-      Log::Warning("<color=red>back key: no quit window to open</color>");
-    } else if (!hooks.isQuitViewOpen || !hooks.isQuitViewOpen()) {
-      hooks.openQuitView();
-    }
-  }
+  QuitView::OpenOnBackKey();
 }
 
 void GameScene::OutScreenDestroy() {
@@ -100,10 +94,12 @@ void GameScene::PlayLevel(LevelData& data, StartType startType) {
 
 void GameScene::ShowBlack(std::function<void()> call, std::function<void()> startCall,
                           std::function<void()> transEndCall) {
-  if (auto& show = GameSceneHooks::Get().showBlack) {
-    show(std::move(call), std::move(startCall), std::move(transEndCall));
+  if (UIManager* manager = UIManager::GetInst(false)) {
+    manager->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall));
     return;
   }
+  // The UI root could not be built (logged by the manager): the level still
+  // changes behind a curtain of the scene's own.
   curtain_->Show(std::move(call), std::move(startCall), std::move(transEndCall));
 }
 

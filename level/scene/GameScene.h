@@ -40,7 +40,7 @@ class GameScene : public PBase {
   void OutScreenDestroy();
   /// Builds a play stage for data and opens the HUD over it (no transition).
   void PlayLevel(LevelData& data, StartType startType);
-  /// The window manager's black transition, or the scene's own when there is none.
+  /// The window manager's black transition; the scene's own curtain when the UI root cannot be built.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall = {},
                  std::function<void()> transEndCall = {});
 

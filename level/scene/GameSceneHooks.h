@@ -13,21 +13,14 @@ namespace bt {
 class LevelData;
 
 struct GameSceneHooks {
-  using Callback = std::function<void()>;
-
   /// The home window (first frame).
   std::function<void()> openHomeView;
-  /// The quit window, and whether one is open (back key).
-  std::function<void()> openQuitView;
-  std::function<bool()> isQuitViewOpen;
   /// The HUD window over a level.
   std::function<void(LevelData& data, StartType type)> openLevelUIView;
   std::function<void()> closeLevelUIView;
   /// After a win: three stars, or the offer to earn the missing ones.
   std::function<void(LevelData& data)> openResultView;
   std::function<void(LevelData& data)> openThreeStarView;
-  /// The window manager's black transition (call, startCall, transEndCall).
-  std::function<void(Callback call, Callback startCall, Callback transEndCall)> showBlack;
 
   /// The process-wide hooks.
   static GameSceneHooks& Get();

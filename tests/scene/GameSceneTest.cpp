@@ -7,7 +7,8 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/scene/BlackCurtain.h"
+#include "screens/core/QuitView.h"
+#include "screens/core/UIManager.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Duck.h"
 #include "water/DuckAnimator.h"
@@ -86,14 +87,16 @@ TEST_F(GameSceneTest, ALevelObjectFallingOutOfTheWorldIsDestroyedFiveUnitsBelowT
 }
 
 TEST_F(GameSceneTest, PressingBackTwiceOpensOneQuitWindow) {
-  int opened = 0;
-  GameSceneHooks::Get().openQuitView = [&] { ++opened; };
-  GameSceneHooks::Get().isQuitViewOpen = [&] { return opened > 0; };
   Input::Get().KeyPress(Key::Back);
   Hold(2);
+  UIManager* manager = UIManager::GetInst(false);
+  ASSERT_NE(manager->GetOpenWindow<QuitView>(), nullptr);
   Input::Get().KeyPress(Key::Back);
   Hold(2);
-  EXPECT_EQ(opened, 1);
+  int open = 0;
+  for (auto& v : manager->viewList)
+    if (v && dynamic_cast<QuitView*>(v.Get())) ++open;
+  EXPECT_EQ(open, 1);
 }
 
 TEST_F(GameSceneTest, TheDuckLeavingTheScreenFailsAndTheLevelRestartsBehindTheBlack) {
@@ -110,7 +113,7 @@ TEST_F(GameSceneTest, TheDuckLeavingTheScreenFailsAndTheLevelRestartsBehindTheBl
   // 0.35 s of curtain, 0.2 s held, then the new level as it lifts.
   int black = FramesUntil([&] { return LevelStage::CurStageInst && !old; }, 60);
   ASSERT_GE(black, 0);
-  EXPECT_NEAR(black / 60.0f, BlackCurtain::kFadeIn + BlackCurtain::kHold, 0.05f);
+  EXPECT_NEAR(black / 60.0f, UIManager::kFadeIn + UIManager::kBlackHold, 0.05f);
   EXPECT_EQ(hudClosed, 1);
   ASSERT_EQ(hudOpened.size(), 2u);
   EXPECT_EQ(hudOpened[1], StartType::LevelAutoRestart);

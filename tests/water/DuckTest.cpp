@@ -112,7 +112,7 @@ TEST_F(DuckTest, WaterPouredIntoTheTubLeavesPlayButStillCounts) {
   int poured = Emitter().WaterCount();
   ASSERT_GT(poured, 30);
   EXPECT_GT(Emitter().DestroiedList.size(), 10u) << "the tub takes the water";
-  int made = static_cast<int>(Emitter().mTran->ChildCount()) - 1;  // less the touch surface
+  int made = static_cast<int>(Emitter().mTran->ChildCount());
   EXPECT_EQ(Emitter().particleCount() + static_cast<int>(Emitter().DestroiedList.size()), made);
   EXPECT_GT(poured, made) << "particles taken by the tub and poured again count twice";
   for (DynamicParticle* p : Emitter().DestroiedList) EXPECT_FALSE(p->node()->ActiveSelf());

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "screens/core/UGUIEvent.h"
 #include "tests/water/WaterPlay.h"
 
 namespace bt::test {
@@ -83,7 +84,7 @@ TEST_F(EmitterTest, NeverMoreThanWaterMaxCountAliveTheOldestIsReused) {
   Hold(Frames(1.5f));
   EXPECT_GT(Emitter().WaterCount(), 20);
   EXPECT_EQ(Emitter().particleCount(), 20);
-  EXPECT_EQ(Emitter().mTran->ChildCount(), 21u) << "20 particles and the touch surface, nothing more made";
+  EXPECT_EQ(Emitter().mTran->ChildCount(), 20u) << "20 particles, nothing more made";
   // The newest particle is always the one just under the nozzle.
   Node* newest = Emitter().particleList.back()->node();
   EXPECT_GT(newest->Position().y, 5.5f);
@@ -139,6 +140,22 @@ TEST_F(EmitterTest, AParticleOnTheWidenedBorderIsConsumedAndReusedCountingAgain)
   EXPECT_TRUE(p->node()->ActiveSelf()) << "the consumed particle comes back first";
   EXPECT_TRUE(Emitter().DestroiedList.empty());
   EXPECT_GT(Emitter().WaterCount(), count);
+}
+
+TEST_F(EmitterTest, TheEmitterListensToTheWindowManagersTouchSurfaceWhileItLives) {
+  UGUIEvent* surface = UIManager::GetInst(false)->TouchEvent;
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->node()->ActiveSelf());
+  EXPECT_EQ(surface->onPointerDown.Count(), 1u);
+  LevelStage::DestroyWorld(false);
+  Hold(1);
+  EXPECT_EQ(ParticleGenerator::Inst, nullptr);
+  EXPECT_FALSE(surface->node()->ActiveSelf());
+  EXPECT_TRUE(surface->onPointerDown.Empty());
+  Press({0, 0});
+  Hold(Frames(0.5f));  // nothing listens: no crash, no water
+  Release();
+  Hold(1);
 }
 
 TEST(DynamicParticleVisibility, StrictlyInsideTheWidenedScreen) {

@@ -23,6 +23,8 @@
 #include "level/scene/GameSceneHooks.h"
 #include "level/scene/PBase.h"
 #include "profile/UserModel.h"
+#include "screens/core/ScreensCoreComponents.h"
+#include "screens/core/UIManager.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
@@ -50,6 +52,7 @@ class PlayTest : public EngineTest {
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     ui::RegisterUiComponents();
+    RegisterScreensCoreComponents();
     RegisterLevelComponents();
     RegisterWaterComponents();
     RegisterWaterKinds();
@@ -64,7 +67,6 @@ class PlayTest : public EngineTest {
   void TearDown() override {
     LevelStage::DestroyWorld(false);
     GameSceneHooks::Get() = {};
-    ParticleGenerator::touchSurface = nullptr;
     Time::setTimeScale(1);
     EngineTest::TearDown();
     UserModel::DestroyInst();
