@@ -1,7 +1,6 @@
 #include "tests/level/LevelFixture.h"
 
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
+#include "app/game/GameSetup.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
@@ -13,8 +12,9 @@ namespace bt::test {
 
 void LevelTest::SetUp() {
   EngineTest::SetUp();
-  RegisterPhysicsComponents();
-  RegisterRenderComponents();
+  // Shipped templates may carry any module's components; the kinds stay
+  // unregistered here so the stage's own rules are tested with stand-ins.
+  RegisterGameComponents();
   EntitiesFactory::ResetKinds();
   RegisterLevelComponents();
   SceneSetting::Reload();

@@ -12,13 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "level/LevelStage.h"
-#include "level/objects/LevelComponents.h"
 
 namespace {
 
@@ -57,9 +55,8 @@ int main(int argc, char** argv) {
   bt::Log::SetEnabled(verbose);
   if (verbose) bt::Log::AddTerminalSink();
   bt::Engine engine(bt::EngineConfig{.headless = true});
-  bt::RegisterPhysicsComponents();
-  bt::RegisterRenderComponents();
-  bt::RegisterLevelComponents();
+  bt::RegisterGameComponents();
+  bt::RegisterGameKinds();
 
   bt::LevelLoad load = edit ? bt::LevelStage::LoadAllObjToEditing(json) : bt::LevelStage::Create(json);
   if (!load.ok()) {

@@ -1,0 +1,33 @@
+#include "app/game/GameSetup.h"
+
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "level/objects/LevelComponents.h"
+#include "mechanisms/MechanismKinds.h"
+#include "screens/core/ScreensCoreComponents.h"
+#include "water/WaterComponents.h"
+#include "water/WaterPoolKind.h"
+
+namespace bt {
+
+void RegisterGameComponents() {
+  RegisterPhysicsComponents();
+  RegisterRenderComponents();
+  ui::RegisterUiComponents();
+  RegisterAudioComponents();
+  RegisterLevelComponents();
+  RegisterWaterComponents();
+  RegisterWaterPoolKind();  // the pool's "Water2D" type comes with its kind
+  RegisterMechanismComponents();
+  RegisterScreensCoreComponents();
+}
+
+void RegisterGameKinds() {
+  RegisterWaterKinds();
+  RegisterWaterPoolKind();
+  RegisterMechanismKinds();
+}
+
+}  // namespace bt
