@@ -11,12 +11,11 @@
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/RenderComponents.h"
 #include "level/LevelStage.h"
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
+#include "app/game/GameSetup.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
@@ -33,8 +32,7 @@ class FlowMechanismTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
+    RegisterGameComponents();  // shipped templates (the Duck's) use every module's types
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
     RegisterMechanismComponents();
