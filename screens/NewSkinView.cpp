@@ -1,0 +1,54 @@
+#include "screens/NewSkinView.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "platform/sound/Common.h"
+#include "profile/UserModel.h"
+#include "profile/tables/SkinTemplate.h"
+#include "screens/SkinRenderer.h"
+
+namespace bt {
+
+void NewSkinView::Awake() {
+  useBtn = Find<ui::Button>("Btn/Use");
+  noUseBtn = Find<ui::Button>("Btn/NoUse");
+  if (useBtn) useBtn->onClick.Add([this] { Use(); });
+  else Log::Error("<color=red>NewSkinView: no button at Btn/Use</color>");
+  if (noUseBtn) noUseBtn->onClick.Add([this] { Decline(); });
+  else Log::Error("<color=red>NewSkinView: no button at Btn/NoUse</color>");
+  skinRenderer = Find<SkinRenderer>("mc");
+}
+
+void NewSkinView::Init(const ViewArgs& args) {
+  if (const auto* row = args.Get<const SkinTemplate*>(0)) skin = *row;
+  if (skin && skinRenderer) {
+    auto tex = Texture::Load(skin->aniIcon + "/mc");
+    if (tex) {
+      mpb_ = std::make_shared<Material>();
+      mpb_->mainTexture = *tex;
+      skinRenderer->SetPropertyBlock(mpb_);
+    } else {
+      Log::Error("<color=red>NewSkinView: skin " + skin->key + ": " + tex.error() + "</color>");
+    }
+  }
+  if (const auto* fn = args.Get<std::function<void(bool)>>(1)) UseAction = *fn;
+  Common::PlaySoundEffect("SFX:award");
+}
+
+void NewSkinView::Use() {
+  if (IsClosed()) return;
+  if (skin) UserModel::SetUsedSkinKey(skin->key);
+  else Log::Error("<color=red>NewSkinView: no skin to put on</color>");
+  if (UseAction) UseAction(skin != nullptr);
+  Close();
+}
+
+void NewSkinView::Decline() {
+  if (IsClosed()) return;
+  if (UseAction) UseAction(false);
+  Close();
+}
+
+}  // namespace bt

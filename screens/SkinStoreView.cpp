@@ -1,0 +1,162 @@
+#include "screens/SkinStoreView.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "profile/UserModel.h"
+#include "profile/Utils.h"
+#include "profile/tables/SkinObtainWay.h"
+#include "profile/tables/SkinTemplate.h"
+#include "screens/NewSkinView.h"
+#include "screens/core/UIManager.h"
+
+namespace bt {
+
+namespace {
+constexpr float kRowHeight = 260;
+}
+
+SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {
+  if (skin.key == UserModel::UsedSkinKey()) return SkinState::InUse;
+  if (UserModel::IsOwnGoods(skin.key)) return SkinState::Owned;
+  switch (static_cast<SkinObtainWay>(skin.obtainWay)) {
+    case SkinObtainWay::Gold: return SkinState::Gold;
+    case SkinObtainWay::WatchVido: return SkinState::Video;
+    case SkinObtainWay::Turntable: return SkinState::Turntable;
+    default: return SkinState::Owned;  // way 0: owned from the start
+  }
+}
+
+int32_t SkinStoreView::Price(const SkinTemplate& skin) {
+  int32_t v = 0;
+  auto [end, ec] = std::from_chars(skin.price.data(), skin.price.data() + skin.price.size(), v);
+  if (ec != std::errc() || end != skin.price.data() + skin.price.size() || v < 0) {
+    Log::Error("<color=red>skin " + skin.key + ": price is not a number: " + skin.price + "</color>");
+    return -1;
+  }
+  return v;
+}
+
+void SkinStoreView::Awake() {
+  if (auto* close = Find<ui::Button>("Panel/Close")) close->onClick.Add([this] { Close(); });
+  else Log::Error("<color=red>SkinStoreView: no close button at Panel/Close</color>");
+  status_ = Find<ui::Text>("Panel/Status");
+  BuildList();
+  Refresh();
+}
+
+void SkinStoreView::BuildList() {
+  Node* content = node()->Find("Panel/List/Content");
+  if (!content) {
+    Log::Error("<color=red>SkinStoreView: no list at Panel/List/Content</color>");
+    return;
+  }
+  const auto& rows = SkinTemplate::Dic();
+  if (Node* empty = node()->Find("Panel/Empty")) empty->SetActive(rows.size() == 0);
+  float y = 0;
+  for (const SkinTemplate& skin : rows) {
+    auto item = Templates::Instantiate(kItemTemplate, content);
+    if (!item) {
+      Log::Error("<color=red>SkinStoreView: " + item.error() + "</color>");
+      return;
+    }
+    Node* n = *item;
+    n->name = "Item" + skin.key;
+    if (auto* rt = n->GetComponent<ui::RectTransform>()) rt->anchoredPosition = {0, y};
+    y -= kRowHeight;
+    if (auto* name = Find<ui::Text>(n, "Name")) name->text = skin.key;
+    std::string key = skin.key;
+    if (auto* action = Find<ui::Button>(n, "Action")) action->onClick.Add([this, key] { Act(key); });
+    items_.push_back(WeakRef<Node>(n));
+    keys_.push_back(key);
+  }
+}
+
+std::string SkinStoreView::LabelOf(const SkinTemplate& skin) const {
+  switch (StateOf(skin)) {
+    case SkinState::InUse: return Utils::GetString("@InUse").value_or("");
+    case SkinState::Owned: return "使用";
+    case SkinState::Gold: return skin.price;
+    case SkinState::Video: return Utils::GetString("watchvideo", UserModel::WatchVideoCount(), skin.price).value_or("");
+    case SkinState::Turntable: return Utils::GetString("@TurnTable").value_or("");
+  }
+  return "";
+}
+
+void SkinStoreView::Refresh() {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Node* n = items_[i].Get();
+    const SkinTemplate* skin = SkinTemplate::Tem(keys_[i]);
+    if (!n || !skin) continue;
+    if (auto* label = Find<ui::Text>(n, "Action/Label")) label->text = LabelOf(*skin);
+    if (auto* action = Find<ui::Button>(n, "Action")) {
+      SkinState s = StateOf(*skin);
+      action->interactable = s != SkinState::InUse && s != SkinState::Turntable;
+    }
+  }
+}
+
+void SkinStoreView::Act(const std::string& key) {
+  const SkinTemplate* skin = SkinTemplate::Tem(key);
+  if (!skin) return;
+  if (StateOf(*skin) == SkinState::Owned) Use(key);
+  else Obtain(key);
+}
+
+bool SkinStoreView::Obtain(const std::string& key) {
+  const SkinTemplate* skin = SkinTemplate::Tem(key);
+  if (!skin) {
+    Log::Error("<color=red>SkinStoreView: no skin " + key + "</color>");
+    return false;
+  }
+  SkinState state = StateOf(*skin);
+  if (state == SkinState::InUse || state == SkinState::Owned) return true;
+  if (state == SkinState::Turntable) {
+    Say(Utils::GetString("@TurnTable").value_or(""));
+    return false;
+  }
+  int32_t price = Price(*skin);
+  if (price < 0) return false;
+  UserModel& user = UserModel::Inst();
+  if (state == SkinState::Gold) {
+    if (user.Money() < price) {
+      Say(Utils::GetString("@MoneyNotEnough").value_or(""));
+      return false;
+    }
+    user.SetMoney(user.Money() - price);
+  } else if (UserModel::WatchVideoCount() < price) {
+    // Videos are watched elsewhere (the rewarded-video offers); the counter
+    // only has to reach the price.
+    Say(Utils::GetString("watchvideo", UserModel::WatchVideoCount(), price).value_or(""));
+    return false;
+  }
+  UserModel::BuyGoods(key, true);
+  Say("");
+  Refresh();
+  WeakRef<SkinStoreView> self(this);
+  UIManager::OpenWindow<NewSkinView>(skin, std::function<void(bool)>([self](bool) {
+                                       if (SkinStoreView* v = self.Get()) v->Refresh();
+                                     }));
+  return true;
+}
+
+bool SkinStoreView::Use(const std::string& key) {
+  const SkinTemplate* skin = SkinTemplate::Tem(key);
+  if (!skin || !UserModel::IsOwnGoods(key)) return false;
+  UserModel::SetUsedSkinKey(key);
+  Refresh();
+  return true;
+}
+
+void SkinStoreView::Say(const std::string& text) {
+  if (status_) status_->text = text;
+}
+
+std::string SkinStoreView::StatusText() const { return status_ ? status_->text : ""; }
+
+}  // namespace bt
