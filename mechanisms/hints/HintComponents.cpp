@@ -1,0 +1,20 @@
+#include "mechanisms/hints/HintComponents.h"
+
+#include "engine/resources/Template.h"
+#include "level/factory/EntitiesFactory.h"
+#include "mechanisms/hints/HintObj.h"
+#include "mechanisms/hints/HintView.h"
+#include "mechanisms/hints/HinttipsView.h"
+#include "mechanisms/hints/QuickHint.h"
+
+namespace bt {
+
+void RegisterHintComponents() {
+  ComponentRegistry::RegisterType<HintView>("HintView");
+  ComponentRegistry::RegisterType<HinttipsView>("HinttipsView");
+  ComponentRegistry::RegisterType<QuickHint>("QuickHint");
+}
+
+void RegisterHintKinds() { EntitiesFactory::RegisterKind<HintObj>(ObjType::HintObj); }
+
+}  // namespace bt

@@ -1,0 +1,12 @@
+// Start-up registration of the hint objects and the hint windows. Call both
+// once, after RegisterScreensCoreComponents() and RegisterMechanismKinds():
+//   RegisterHintComponents();  // HintView, HinttipsView, QuickHint for window templates
+//   RegisterHintKinds();       // HintObj for the factory (kind HintObj, 100)
+#pragma once
+
+namespace bt {
+
+void RegisterHintComponents();
+void RegisterHintKinds();
+
+}  // namespace bt

@@ -1,0 +1,79 @@
+// The hint display: plays the level's hint script ("tutorialHint", held by
+// the play stage as HintStr) over a level just restarted for a hint. Each
+// step waits its time of running game time, freezes the game, shows a
+// bouncing finger over the step's position and lets only the breakable
+// object nearest to it be tapped; the tap lets the game run on.
+//
+//   UIManager::OpenWindow<HintView>();   // after LevelStage::Create(...)
+//
+// Script: "t:(x,y)+t:(x,y)+..." with t in seconds of running game time since
+// the script began and (x, y) in level world units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "screens/core/BaseView.h"
+
+namespace bt {
+
+class InteractObj;
+
+class HintView : public BaseView {
+ public:
+  /// The node "finger": placed over each step's position.
+  Node* finger = nullptr;
+  /// Its child "finger": the picture that bounces.
+  Node* fingerImage = nullptr;
+  /// The steps of the script.
+  std::vector<std::string> hintArr;
+
+  /// Seconds of each half of the finger's bounce (there, back).
+  static constexpr float kBounceSeconds = 0.5f;
+
+  void Awake() override;
+  /// Arguments are ignored: the script comes from the play stage.
+  void Init(const ViewArgs& args) override;
+  /// The base close, then the game runs again (time scale 1).
+  void Close() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  /// "(x,y)" → (x, y); fewer than two parts give (0, 0). A part that is not
+  /// a number reads as 0.
+  static Vec2 ToVector2(const std::string& text);
+
+  // --- what a test or the HUD may look at ------------------------------------
+  /// The step whose finger shows (or showed last); -1 before the first.
+  int CurrentStep() const { return shownStep_; }
+  /// The breakable object the finger points at, or null.
+  InteractObj* Target() const { return target_.Get(); }
+  /// True while the game is frozen for a finger.
+  bool IsPointing() const { return pointing_; }
+  /// True once the script can go no further (its end, or a malformed step).
+  bool IsDone() const { return done_; }
+
+ private:
+  void ShowStep(int i, Vec2 pos);
+  void ArmTarget(Vec2 pos);
+  void PlaceFinger(Vec2 worldPos);
+  void OnTargetTapped();
+  void ReleaseAllObjects();
+
+  Tween bounce_;
+  bool running_ = false;
+  bool pointing_ = false;
+  bool done_ = false;
+  int nextStep_ = 0;
+  int shownStep_ = -1;
+  /// Game seconds the script has run (frozen time does not count).
+  float scriptTime_ = 0;
+  WeakRef<InteractObj> target_;
+  /// The stage's breakable objects when the script began, to give their taps back on close.
+  std::vector<WeakRef<InteractObj>> held_;
+};
+
+}  // namespace bt
