@@ -7,13 +7,19 @@
 #include <cstring>
 #include <string>
 
+#include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "level/LevelStage.h"
+#include "level/scene/GameScene.h"
+#include "profile/UserModel.h"
 
 namespace {
 
@@ -24,6 +30,8 @@ struct Options {
   bool help = false;
   bool showcase = false;
   std::string screenshot;  // file to write, empty = none
+  bool touch = false;      // a finger held on the screen once the level is up
+  float touchX = 0, touchY = 0;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -39,6 +47,19 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         return false;
       }
       o.screenshot = argv[++i];
+    }
+    else if (a == "--touch") {
+      char* end = nullptr;
+      if (i + 1 < argc) {
+        o.touchX = std::strtof(argv[i + 1], &end);
+        if (end && *end == ',') o.touchY = std::strtof(end + 1, &end);
+      }
+      if (i + 1 >= argc || !end || *end) {
+        std::fprintf(stderr, "brimtide: --touch needs a screen point in pixels (--touch 300,700)\n");
+        return false;
+      }
+      ++i;
+      o.touch = true;
     }
     else if (a == "--frames" && i + 1 < argc) {
       char* end = nullptr;
@@ -58,11 +79,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 void PrintHelp() {
   std::puts(
-      "usage: brimtide [--headless --frames N] [--headless --screenshot FILE] [--showcase] [--verbose]\n"
+      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--touch X,Y] [--showcase] [--verbose]\n"
       "  --headless         run without a window (no display needed)\n"
       "  --frames N         stop after N frames (headless runs default to 120)\n"
-      "  --screenshot FILE  draw the engine's test scene off-screen and write it as PNG\n"
-      "  --showcase         show the engine's test scene in the window\n"
+      "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
+      "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
+      "  --showcase         the engine's test scene instead of the game\n"
       "  --verbose          print the development log");
 }
 
@@ -72,21 +94,51 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// Every component set templates may name, the object kinds, the store and
+// the level catalog; then the game scene.
+void StartGame(const Options& o) {
+  bt::RegisterGameComponents();
+  bt::RegisterGameKinds();
+  bt::Store::OpenDefault();
+  if (!bt::UserModel::Inst().LoadLevelData())
+    std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
+  bt::RegisterGameScene();
+  bt::Engine::Get().LoadScene("GameScene");
+  if (o.touch) {
+    // The level comes up on the scene's first frame; the finger lands after it.
+    bt::Engine::Get().RunFrames(2);
+    bt::Input::Get().Press({o.touchX, o.touchY});
+  }
+}
+
+void StopGame() {
+  bt::Engine* engine = bt::Engine::Current();
+  if (engine) bt::LevelStage::DestroyWorld(false);
+  bt::UserModel::DestroyInst();
+  bt::Store::Close();
+}
+
 int RunHeadless(const Options& o) {
   bt::Engine engine(bt::EngineConfig{});
   bt::RegisterRenderComponents();
+  if (o.showcase) {
+    bt::BuildRenderShowcase();
+  } else {
+    StartGame(o);
+  }
+  engine.RunFrames(o.frames < 0 ? (o.screenshot.empty() || !o.showcase ? 120 : 1) : o.frames);
   if (o.screenshot.empty()) {
-    engine.RunFrames(o.frames < 0 ? 120 : o.frames);
+    if (!o.showcase) StopGame();
     return 0;
   }
-  bt::BuildRenderShowcase();
-  engine.RunFrames(o.frames < 0 ? 1 : o.frames);
   auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
   if (!saved) {
     std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
+    if (!o.showcase) StopGame();
     return 1;
   }
   std::printf("brimtide: wrote %s\n", o.screenshot.c_str());
+  if (!o.showcase) StopGame();
   return 0;
 }
 
@@ -101,11 +153,17 @@ int RunWindowed(const Options& o) {
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
   if (o.showcase) bt::BuildRenderShowcase();
+  else StartGame(o);
   int frames = 0;
   while (!engine.QuitRequested() && (o.frames < 0 || frames < o.frames)) {
     engine.Frame();
     ++frames;
   }
+  if (!o.screenshot.empty()) {
+    auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
+    if (!saved) std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
+  }
+  if (!o.showcase) StopGame();
   return 0;
 }
 
