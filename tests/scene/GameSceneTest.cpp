@@ -170,5 +170,20 @@ TEST_F(GameSceneTest, ADuckReachingTheTubAfterFailingDoesNotWin) {
   EXPECT_TRUE(results.empty());
 }
 
+TEST_F(GameSceneTest, WithoutAResultWindowTheGradeIsKeptAndPlayGoesOn) {
+  GameSceneHooks::Get().openResultView = nullptr;
+  GameSceneHooks::Get().openThreeStarView = nullptr;
+  ASSERT_NE(UserModel::Inst().GetLevelData("1001"), nullptr) << "the built-in pack holds 1001";
+  LevelStage* stage = Play(Doc({Rec("Duck", 0, 0), Rec("Bathtub", 0, -3)}));
+  WeakRef<LevelStage> old = stage;
+  Data().starNum = 2;
+  ASSERT_GE(FramesUntil([&] { return stage->gameState() == GameState::Success; }, 120), 0);
+  ASSERT_GE(FramesUntil([&] { return !old && LevelStage::CurStageInst; }, Frames(4)), 0);
+  EXPECT_EQ(UserModel::Inst().GetLevelData("1001")->passGrade(), 2);
+  EXPECT_EQ(LevelStage::CurStageInst->gameState(), GameState::Starting);
+  ASSERT_FALSE(hudOpened.empty());
+  EXPECT_EQ(hudOpened.back(), StartType::LevelNext);
+}
+
 }  // namespace
 }  // namespace bt::test

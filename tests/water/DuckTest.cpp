@@ -9,6 +9,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
+#include "engine/render/ParticleSystem.h"
+#include "platform/sound/Common.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Bathtub.h"
 #include "water/Duck.h"
@@ -116,6 +118,37 @@ TEST_F(DuckTest, WaterPouredIntoTheTubLeavesPlayButStillCounts) {
   EXPECT_EQ(Emitter().particleCount() + static_cast<int>(Emitter().DestroiedList.size()), made);
   EXPECT_GT(poured, made) << "particles taken by the tub and poured again count twice";
   for (DynamicParticle* p : Emitter().DestroiedList) EXPECT_FALSE(p->node()->ActiveSelf());
+}
+
+TEST_F(DuckTest, AHardBumpQuacksButWaterNeverDoes) {
+  Play(Doc({Rec("Primitives", 3, 0, 0.5f, 6, 0, "Wall"), Rec("Duck", 0, 0)}));
+  Duck* duck = DuckOf();
+  DuckAnimator* anim = duck->animator;
+  ASSERT_NE(anim, nullptr);
+  // Water falling on the duck: no quack.
+  Press({0, 0});
+  Hold(Frames(1.6f));
+  Release();
+  EXPECT_EQ(anim->PlayCount(), 0);
+  // Thrown at the wall at 1.5 units a second.
+  duck->rigidbody2D->SetGravityScale(0);
+  duck->node()->SetPosition({1.5f, 5, 0});
+  duck->rigidbody2D->SetVelocity({1.5f, 0});
+  Hold(Frames(1));
+  EXPECT_EQ(anim->CurrentState(), "DuckCollosion");
+  EXPECT_TRUE(Common::SoundIds().count("SFX:ga"));
+}
+
+TEST_F(DuckTest, EffectsKeepMovingWhileTheGameIsPaused) {
+  auto made = Templates::Instantiate(Bathtub::kSplashPath);
+  ASSERT_TRUE(made) << made.error();
+  auto* ps = (*made)->GetComponent<ParticleSystem>();
+  Hold(2);
+  ASSERT_GT(ps->particleCount(), 0);
+  Vec2 before = ps->ParticleWorldPosition(0);
+  Time::setTimeScale(0);
+  Hold(5);
+  EXPECT_GT((ps->ParticleWorldPosition(0) - before).Length(), 0.05f);
 }
 
 }  // namespace

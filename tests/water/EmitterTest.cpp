@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "platform/sound/Common.h"
 #include "screens/core/UGUIEvent.h"
 #include "tests/water/WaterPlay.h"
 
@@ -37,6 +38,7 @@ TEST_F(EmitterTest, HoldingLowersTheNozzleThenPoursCountedBurstsEveryInterval) {
 
   Hold(Frames(1.0f));
   EXPECT_TRUE(Emitter().isTouched);
+  EXPECT_TRUE(Common::IsPlaySoundEffect("SFX:draw")) << "the hose is heard while it pours";
   EXPECT_NEAR(nozzle->Position().y, Emitter().hydrantPosy, 1e-3f);
   ASSERT_GE(emitTimes.size(), 20u);
   for (size_t k = 1; k < emitTimes.size(); ++k)
@@ -53,6 +55,7 @@ TEST_F(EmitterTest, HoldingLowersTheNozzleThenPoursCountedBurstsEveryInterval) {
   Release();
   Hold(Frames(0.3f));
   EXPECT_FALSE(Emitter().isTouched);
+  EXPECT_FALSE(Common::IsPlaySoundEffect("SFX:draw"));
   EXPECT_FALSE(nozzle->ActiveSelf()) << "the nozzle goes back up out of view";
   int poured = Emitter().WaterCount();
   Hold(10);
