@@ -56,4 +56,8 @@ void DynamicParticle::Update() {
   else node()->SetActive(false);
 }
 
+void DynamicParticle::OnDestroy() {
+  if (ParticleGenerator* emitter = ParticleGenerator::Inst) emitter->Forget(this);
+}
+
 }  // namespace bt

@@ -40,6 +40,9 @@ class DynamicParticle : public Component {
 
   void Awake() override;
   void Update() override;
+  /// Leaves the emitter's lists, so a particle destroyed on its own (state
+  /// NONE) is never handed out again.
+  void OnDestroy() override;
 };
 
 }  // namespace bt

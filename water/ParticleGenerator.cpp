@@ -249,4 +249,9 @@ void ParticleGenerator::RemoveWaterPartical(DynamicParticle* particle) {
   particle->node()->SetActive(false);
 }
 
+void ParticleGenerator::Forget(DynamicParticle* particle) {
+  std::erase(particleList, particle);
+  std::erase(DestroiedList, particle);
+}
+
 }  // namespace bt

@@ -75,6 +75,8 @@ class ParticleGenerator : public Component {
   void OnPointUp(ui::PointerEventData& eventData, Component* sender);
   /// Takes a consumed particle out of play, for reuse; the count is unchanged.
   void RemoveWaterPartical(DynamicParticle* particle);
+  /// Drops a particle that is being destroyed from both lists.
+  void Forget(DynamicParticle* particle);
   /// The water count back to 0 (the play stage is going).
   void Reset() { waterCount = 0; }
 

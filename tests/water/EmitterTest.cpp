@@ -145,6 +145,24 @@ TEST_F(EmitterTest, AParticleOnTheWidenedBorderIsConsumedAndReusedCountingAgain)
   EXPECT_GT(Emitter().WaterCount(), count);
 }
 
+TEST_F(EmitterTest, AParticleDestroyedByItsStateIsNeverHandedOutAgain) {
+  Press({0, 0});
+  Hold(Frames(0.4f));
+  Release();
+  Hold(1);
+  ASSERT_GT(Emitter().particleCount(), 1);
+  DynamicParticle* gone = Emitter().particleList.front();
+  int live = Emitter().particleCount();
+  gone->SetState(DynamicParticle::STATES::NONE);
+  Hold(1);
+  EXPECT_EQ(Emitter().particleCount(), live - 1);
+  SceneSetting::inst().WaterMaxCount = live - 1;  // the next emission reuses the oldest live one
+  Press({0, 0});
+  Hold(Frames(0.4f));
+  Release();
+  EXPECT_EQ(Emitter().particleCount(), live - 1);
+}
+
 TEST_F(EmitterTest, TheEmitterListensToTheWindowManagersTouchSurfaceWhileItLives) {
   UGUIEvent* surface = UIManager::GetInst(false)->TouchEvent;
   ASSERT_NE(surface, nullptr);
