@@ -73,8 +73,8 @@ class HomeTest : public ScreensTest {
     row.key = key;
     row.price = price;
     row.obtainWay = way;
-    row.aniIcon = "Textures/Skins/" + key;
-    row.yanPartical = "Prefabs/Eye" + key;
+    row.aniIcon = "TestSkins/" + key;
+    row.yanPartical = "TestSkins/Eye" + key;
     SkinTemplate::msData.Add(row);
   }
 
