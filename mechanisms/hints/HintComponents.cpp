@@ -1,11 +1,13 @@
 #include "mechanisms/hints/HintComponents.h"
 
 #include "engine/resources/Template.h"
+#include "level/LevelStageHooks.h"
 #include "level/factory/EntitiesFactory.h"
 #include "mechanisms/hints/HintObj.h"
 #include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "mechanisms/hints/QuickHint.h"
+#include "screens/core/UIManager.h"
 
 namespace bt {
 
@@ -15,6 +17,12 @@ void RegisterHintComponents() {
   ComponentRegistry::RegisterType<QuickHint>("QuickHint");
 }
 
-void RegisterHintKinds() { EntitiesFactory::RegisterKind<HintObj>(ObjType::HintObj); }
+void RegisterHintKinds() {
+  EntitiesFactory::RegisterKind<HintObj>(ObjType::HintObj);
+  // A play stage that goes takes its hint display with it.
+  LevelStageHooks::Get().closeHintView = [] {
+    if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<HintView>();
+  };
+}
 
 }  // namespace bt

@@ -1,7 +1,8 @@
 // Start-up registration of the hint objects and the hint windows. Call both
 // once, after RegisterScreensCoreComponents() and RegisterMechanismKinds():
 //   RegisterHintComponents();  // HintView, HinttipsView, QuickHint for window templates
-//   RegisterHintKinds();       // HintObj for the factory (kind HintObj, 100)
+//   RegisterHintKinds();       // HintObj for the factory (kind HintObj, 100), and the
+//                              // stage's hook that closes the hint display with the stage
 #pragma once
 
 namespace bt {

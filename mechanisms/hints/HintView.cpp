@@ -174,11 +174,13 @@ void HintView::ReleaseAllObjects() {
 
 void HintView::Close() {
   if (IsClosed()) return;
-  BaseView::Close();
+  // The base close may destroy this window at once (outside a frame), so
+  // everything it owns is put right first.
   running_ = false;
   pointing_ = false;
   // A level that goes on without the hint display takes the player's taps again.
   ReleaseAllObjects();
+  BaseView::Close();
   Time::setTimeScale(1);
 }
 

@@ -1,0 +1,168 @@
+// The hint display played as a player meets it: the game runs, freezes with
+// a finger over the next breakable object, and only that object takes a tap.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "mechanisms/InteractObj.h"
+#include "mechanisms/hints/HintView.h"
+#include "tests/mechanisms/HintFixture.h"
+
+namespace bt::test {
+namespace {
+
+class HintViewTest : public HintStageTest {
+ protected:
+  /// Three breakable objects: left (-3, 0), right (3, 0), top (0, 5).
+  LevelStage* ThreeTargets(const std::string& hint) {
+    return Play(HintDocument(hint, Breakable(-3, 0) + "," + Breakable(3, 0) + "," + Breakable(0, 5)));
+  }
+  HintView* Open() { return UIManager::OpenWindow<HintView>(); }
+  bool FingerShown(HintView* v) { return v->finger && v->finger->ActiveInHierarchy(); }
+  bool Alive(InteractObj* obj) { return obj && !obj->IsBroken() && !obj->node()->IsDestroyPending(); }
+};
+
+TEST_F(HintViewTest, StepsWaitRunningTimeFreezeAndFreeOnlyTheirTarget) {
+  LevelStage* stage = ThreeTargets("2:(-2.6,0.4)+5:(3,0)");
+  WeakRef<InteractObj> left(Obj<InteractObj>(stage, 0)), right(Obj<InteractObj>(stage, 1)),
+      top(Obj<InteractObj>(stage, 2));
+  HintView* view = Open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->hintArr.size(), 2u);
+
+  RunSeconds(1.9f);
+  EXPECT_FALSE(FingerShown(view)) << "the first step waits 2 s of play";
+  EXPECT_EQ(Time::timeScale(), 1);
+  Tap({0, 5});
+  EXPECT_TRUE(Alive(top.Get())) << "the player's own taps are ignored while the hint runs";
+
+  RunSeconds(0.2f);
+  ASSERT_TRUE(FingerShown(view));
+  EXPECT_EQ(Time::timeScale(), 0) << "the game is frozen while the finger shows";
+  EXPECT_EQ(view->Target(), left.Get()) << "the nearest breakable object";
+
+  // The finger sits over the step's point on the screen.
+  Vec3 want = Camera::main()->WorldToScreenPoint({-2.6f, 0.4f, 0});
+  Vec2 at = ScreenCentre(view->finger);
+  EXPECT_NEAR(at.x, want.x, 1.5f);
+  EXPECT_NEAR(at.y, want.y, 1.5f);
+
+  Tap({3, 0});
+  Tap({0, 5});
+  EXPECT_TRUE(Alive(right.Get()) && Alive(top.Get())) << "only the target may be tapped";
+  EXPECT_EQ(Time::timeScale(), 0);
+
+  RunSeconds(2);  // frozen: the next step's wait does not run
+  Tap({-3, 0});
+  EXPECT_FALSE(left) << "the target breaks as usual";
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(FingerShown(view));
+
+  RunSeconds(2.9f);
+  EXPECT_FALSE(FingerShown(view)) << "the second step comes 3 s after the first tap";
+  RunSeconds(0.2f);
+  ASSERT_TRUE(FingerShown(view));
+  EXPECT_EQ(view->Target(), right.Get());
+  Tap({3, 0});
+  EXPECT_FALSE(right);
+  EXPECT_TRUE(view->IsDone());
+  Tap({0, 5});
+  EXPECT_TRUE(Alive(top.Get())) << "after the last step the others still ignore taps";
+}
+
+TEST_F(HintViewTest, TwoStepsAtOneTimeShowTheSecondRightAfterTheFirstTap) {
+  LevelStage* stage = ThreeTargets("1:(-3,0)+1:(3,0)");
+  WeakRef<InteractObj> right(Obj<InteractObj>(stage, 1));
+  HintView* view = Open();
+  RunSeconds(1.1f);
+  ASSERT_EQ(view->CurrentStep(), 0);
+  RunSeconds(1);
+  EXPECT_EQ(view->CurrentStep(), 0) << "the second step waits for the first tap";
+  Tap({-3, 0});  // press, release: the second frame already runs the game again
+  EXPECT_EQ(view->CurrentStep(), 1);
+  EXPECT_TRUE(FingerShown(view));
+  EXPECT_EQ(view->Target(), right.Get());
+}
+
+TEST_F(HintViewTest, ClosingRunsTheGameAgainAndGivesTapsBack) {
+  LevelStage* stage = ThreeTargets("0.5:(0,5)");
+  WeakRef<InteractObj> left(Obj<InteractObj>(stage, 0));
+  HintView* view = Open();
+  RunSeconds(0.6f);
+  ASSERT_EQ(Time::timeScale(), 0);
+  view->Close();
+  engine().Frame();
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<HintView>(), nullptr);
+  Tap({-3, 0});
+  EXPECT_FALSE(left) << "without the hint display the level takes taps again";
+}
+
+TEST_F(HintViewTest, DestroyingTheStageClosesTheHintDisplay) {
+  ThreeTargets("0.5:(0,5)");
+  Open();
+  RunSeconds(0.6f);
+  LevelStage::DestroyWorld(false);
+  engine().Frame();
+  EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<HintView>(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(HintViewTest, ScriptsThatCannotPlay) {
+  struct Case {
+    const char* hint;
+    const char* logged;
+  };
+  for (Case c : {Case{"", "该关没有提示！"}, Case{"soon:(0,0)", "\"soon:(0,0)\" is not \"time:(x,y)\""},
+                 Case{"1(0,0)", "\"1(0,0)\" is not"}}) {
+    SCOPED_TRACE(c.hint);
+    LogCapture log;
+    ThreeTargets(c.hint);
+    HintView* view = Open();
+    RunSeconds(2);
+    EXPECT_FALSE(FingerShown(view));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(log.Contains(c.logged));
+    view->Close();
+    LevelStage::DestroyWorld(false);
+    engine().Frame();
+  }
+}
+
+TEST_F(HintViewTest, AStepWithNothingLeftToTapStaysFrozenUntilClosed) {
+  Play(HintDocument("0.5:(1,1)", ""));
+  HintView* view = Open();
+  RunSeconds(1);
+  EXPECT_TRUE(FingerShown(view));
+  EXPECT_EQ(view->Target(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 0);
+  view->Close();
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(HintViewTest, NoPlayStageDoesNothing) {
+  HintView* view = Open();
+  RunSeconds(1);
+  EXPECT_FALSE(FingerShown(view));
+  EXPECT_TRUE(view->hintArr.empty());
+}
+
+TEST_F(HintViewTest, FingerBouncesOnRealTimeWhileFrozen) {
+  ThreeTargets("0.1:(0,5)");
+  HintView* view = Open();
+  RunSeconds(0.2f);
+  ASSERT_EQ(Time::timeScale(), 0);
+  auto* rt = view->fingerImage->GetComponent<ui::RectTransform>();
+  Vec2 a = rt->anchoredPosition;
+  RunSeconds(0.25f);
+  Vec2 b = rt->anchoredPosition;
+  EXPECT_GT((a - b).Length(), 1.0f) << "it moves with the game frozen";
+}
+
+TEST(HintViewText, ToVector2) {
+  EXPECT_EQ(HintView::ToVector2("(1.5,-2)"), (Vec2{1.5f, -2}));
+  EXPECT_EQ(HintView::ToVector2("(3)"), (Vec2{0, 0}));
+  EXPECT_EQ(HintView::ToVector2(""), (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace bt::test
