@@ -19,7 +19,9 @@
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
 #include "level/scene/GameScene.h"
+#include "level/scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
+#include "screens/HomeComponents.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct Options {
   bool help = false;
   bool showcase = false;
   std::string screenshot;  // file to write, empty = none
+  bool play = false;       // straight into the last level, no home window
   bool touch = false;      // a finger held on the screen once the level is up
   float touchX = 0, touchY = 0;
 };
@@ -48,6 +51,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       }
       o.screenshot = argv[++i];
     }
+    else if (a == "--play") o.play = true;
     else if (a == "--touch") {
       char* end = nullptr;
       if (i + 1 < argc) {
@@ -79,10 +83,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 void PrintHelp() {
   std::puts(
-      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--touch X,Y] [--showcase] [--verbose]\n"
+      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--verbose]\n"
       "  --headless         run without a window (no display needed)\n"
       "  --frames N         stop after N frames (headless runs default to 120)\n"
       "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
+      "  --play             start the last level played at once (no home window)\n"
       "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
       "  --showcase         the engine's test scene instead of the game\n"
       "  --verbose          print the development log");
@@ -99,6 +104,9 @@ bool HasDisplay() {
 void StartGame(const Options& o) {
   bt::RegisterGameComponents();
   bt::RegisterGameKinds();
+  bt::RegisterHomeComponents();  // the home window opens on the game scene's first frame
+  // Without a home window the scene's first frame starts the last level itself.
+  if (o.play) bt::GameSceneHooks::Get().openHomeView = nullptr;
   bt::Store::OpenDefault();
   if (!bt::UserModel::Inst().LoadLevelData())
     std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");

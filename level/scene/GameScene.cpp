@@ -75,14 +75,19 @@ void GameScene::OpenFirstWindow() {
   }
   // Without a home window the player would face an empty screen: start the
   // level the home window's start button would have started.
+  PlayLatelyLevel(StartType::Home);
+}
+
+bool GameScene::PlayLatelyLevel(StartType startType) {
   UserModel& user = UserModel::Inst();
   LevelData* data = user.GetLevelData(user.latelyLevel());
   if (!data) data = user.GetLevelData(int32_t{0});
   if (!data) {
     Log::Error("<color=red>no level to play: the level pack \"LevelConfig/OfficialJson\" is missing or empty</color>");
-    return;
+    return false;
   }
-  PlayLevel(*data, StartType::Home);
+  PlayLevel(*data, startType);
+  return true;
 }
 
 void GameScene::PlayLevel(LevelData& data, StartType startType) {
@@ -136,7 +141,8 @@ void GameScene::ShowResult(LevelData& data) {
   // so a win is never lost and the game never stops on an empty screen.
   UserModel& user = UserModel::Inst();
   user.SavePassLevel(data.key, std::clamp(data.starNum, 1, LevelData::MaxStarNum));
-  LevelData* next = user.IsLastLevel(data.key) ? &data : user.GetLevelData(data.jsonIndex + 1);
+  // The catalog's records live as long as the profile; the one handed in may not.
+  LevelData* next = user.IsLastLevel(data.key) ? user.GetLevelData(data.key) : user.GetLevelData(data.jsonIndex + 1);
   if (!next) next = &data;
   Log::Info("<color=green>level " + data.key + " passed; next " + next->key + "</color>");
   ShowBlack(

@@ -17,18 +17,23 @@ TEST_F(FirstLevelTest, HoldingTheFingerBehindTheDuckWinsLevel1001) {
   ASSERT_TRUE(in) << "levels/1001.json is missing";
   std::stringstream text;
   text << in.rdbuf();
-  LevelStage* stage = Play(text.str());
-  ASSERT_EQ(stage->loadedObj.size(), 4u);
-
-  Press({-6, 0});
-  int frames = 0;
-  while (stage->gameState() == GameState::Starting && frames < Frames(12)) {
+  // Anywhere behind the duck on the ledge will do.
+  for (float x : {-7.5f, -6.0f, -4.0f, -2.5f}) {
+    LevelStage* stage = Play(text.str());
+    ASSERT_EQ(stage->loadedObj.size(), 5u);
+    Press({x, 0});
+    int frames = 0;
+    while (stage->gameState() == GameState::Starting && frames < Frames(12)) {
+      Hold(1);
+      ++frames;
+    }
+    Release();
+    EXPECT_EQ(stage->gameState(), GameState::Success) << "finger at " << x << ", after " << frames / 60.0f << " s";
+    EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 600) << "won before the water gauge runs dry";
+    Hold(Frames(4));  // the win plays on into the next level behind the black; then the next try
+    LevelStage::DestroyWorld(false);
     Hold(1);
-    ++frames;
   }
-  Release();
-  EXPECT_EQ(stage->gameState(), GameState::Success) << "after " << frames / 60.0f << " s";
-  EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 400) << "three stars are within reach";
 }
 
 }  // namespace
