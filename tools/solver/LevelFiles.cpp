@@ -1,0 +1,109 @@
+#include "tools/solver/LevelFiles.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Json.h"
+#include "level/format/LevelDocument.h"
+#include "level/format/NumberFormat.h"
+
+namespace bt::solver {
+
+std::vector<std::string> OfficialKeys() {
+  std::vector<std::string> keys;
+  for (int id = 1001; id <= 1020; ++id) keys.push_back(std::to_string(id));
+  return keys;
+}
+
+std::filesystem::path LevelsDir() { return BRIMTIDE_SOURCE_LEVELS; }
+
+Result<std::string> ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Result<std::string>::Fail("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Result<std::string> ReadLevel(const std::string& key, const std::filesystem::path& dir) {
+  return ReadText(dir / (key + ".json"));
+}
+
+Result<std::vector<HintTap>> ReadHintTaps(const std::string& json) {
+  using R = Result<std::vector<HintTap>>;
+  Json doc = Json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return R::Fail("the level is not a JSON object");
+  std::vector<HintTap> taps;
+  if (!doc.contains("tutorialHint") || !doc["tutorialHint"].is_string()) return taps;
+  std::string script = doc["tutorialHint"].get<std::string>();
+  if (script.empty()) return taps;
+  std::stringstream steps(script);
+  std::string step;
+  while (std::getline(steps, step, '+')) {
+    // "t:(x,y)", the form the hint display reads.
+    size_t colon = step.find(':');
+    size_t comma = step.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos || step.size() < colon + 4 ||
+        step[colon + 1] != '(' || step.back() != ')')
+      return R::Fail("hint step \"" + step + "\" is not t:(x,y)");
+    auto t = ParseFloat(step.substr(0, colon));
+    auto x = ParseFloat(step.substr(colon + 2, comma - colon - 2));
+    auto y = ParseFloat(step.substr(comma + 1, step.size() - comma - 2));
+    if (!t || !x || !y) return R::Fail("hint step \"" + step + "\" holds a value that is not a number");
+    if (!taps.empty() && *t < taps.back().seconds) return R::Fail("hint step \"" + step + "\" goes back in time");
+    taps.push_back({*t, {*x, *y}});
+  }
+  return taps;
+}
+
+Result<Solutions> ReadSolutions(const std::filesystem::path& file) {
+  using R = Result<Solutions>;
+  Solutions out;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return out;
+  auto text = ReadText(file);
+  if (!text) return R::Fail(text.error());
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return R::Fail(file.string() + " is not a JSON object");
+  for (auto& [key, value] : doc.items()) {
+    if (!value.is_object() || !value.contains("plan")) return R::Fail(key + ": a solution needs a \"plan\"");
+    auto plan = Plan::FromJson(value["plan"]);
+    if (!plan) return R::Fail(key + ": " + plan.error());
+    Solution s;
+    s.plan = std::move(*plan);
+    s.particles = value.value("particles", 0);
+    s.stars = value.value("stars", 0);
+    s.frame = value.value("frame", 0);
+    s.seed = value.value("seed", 0u);
+    out[key] = std::move(s);
+  }
+  return out;
+}
+
+Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& solutions) {
+  std::string text = "{\n";
+  bool first = true;
+  for (const auto& [key, s] : solutions) {
+    if (!first) text += ",\n";
+    first = false;
+    text += "  \"" + key + "\": {\"particles\": " + std::to_string(s.particles) + ", \"stars\": " +
+            std::to_string(s.stars) + ", \"frame\": " + std::to_string(s.frame) +
+            ", \"seed\": " + std::to_string(s.seed) + ",\n    \"plan\": " + s.plan.ToJson().dump() + "}";
+  }
+  text += "\n}\n";
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) return Result<bool>::Fail("cannot write " + part.string());
+    out << text;
+    if (!out.flush()) return Result<bool>::Fail("cannot write " + part.string());
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, file, ec);
+  if (ec) return Result<bool>::Fail("cannot replace " + file.string() + ": " + ec.message());
+  return true;
+}
+
+}  // namespace bt::solver

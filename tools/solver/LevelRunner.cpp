@@ -1,0 +1,185 @@
+#include "tools/solver/LevelRunner.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/game/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/store/Store.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
+#include "level/SceneSetting.h"
+#include "level/scene/GameScene.h"
+#include "level/scene/GameSceneHooks.h"
+#include "level/scene/PBase.h"
+#include "mechanisms/InteractObjHooks.h"
+#include "mechanisms/LevelObjectPicker.h"
+#include "profile/UserModel.h"
+#include "water/ParticleGenerator.h"
+
+namespace bt::solver {
+
+int StarsFor(const std::vector<float>& thresholds, int particles) {
+  // The HUD's rule, applied to the final count: it drops a star whenever the
+  // count passes the threshold of the stars still held.
+  int stars = static_cast<int>(thresholds.size());
+  while (stars >= 2 && thresholds[static_cast<size_t>(stars - 1)] < static_cast<float>(particles)) --stars;
+  return stars < 1 ? 1 : stars;
+}
+
+void PrepareHeadless(const std::filesystem::path& dataDir) {
+  static bool ready = false;
+  if (ready) return;
+  ready = true;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::filesystem::path dir = dataDir;
+  if (dir.empty()) {
+    const char* base = std::getenv("BRIMTIDE_DATA_DIR");
+    dir = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+    dir /= "brimtide-solver-" + std::to_string(getpid());
+  }
+  std::filesystem::create_directories(dir);
+  // The profile is never the player's: each process plays in a store of its own.
+  Store::Open(dir / "profile.db");
+}
+
+LevelSession::LevelSession(std::string key, std::string json, uint32_t seed) {
+  PrepareHeadless();
+  Random::Seed(seed);
+  engine_ = std::make_unique<Engine>(EngineConfig{});
+  RegisterGameComponents();
+  RegisterGameKinds();
+  SceneSetting::Reload();
+  PBase::ResetCorners();
+  // No windows: the run is about the level alone, and a result or restart
+  // window would only tear the stage down under the plan.
+  GameSceneHooks& hooks = GameSceneHooks::Get();
+  hooks = {};
+  hooks.openHomeView = [] {};
+  hooks.openLevelUIView = [](LevelData&, StartType) {};
+  hooks.closeLevelUIView = [] {};
+  hooks.openResultView = [](LevelData&) {};
+  hooks.openThreeStarView = [](LevelData&) {};
+  InteractObjHooks::Get() = {};
+  RegisterGameScene();
+  engine_->LoadScene("GameScene");
+  engine_->RunFrames(1);
+  InstallLevelObjectPicker();
+
+  data_ = std::make_unique<LevelData>(key, 0);
+  data_->LevelJson = std::move(json);
+  LevelLoad load = LevelStage::Create(*data_);
+  if (!load.ok()) loadError_ = load.error.empty() ? "the level did not load" : load.error;
+}
+
+LevelSession::~LevelSession() {
+  LevelStage::DestroyWorld(false);
+  GameSceneHooks::Get() = {};
+  Time::setTimeScale(1);
+  engine_.reset();
+  UserModel::DestroyInst();
+  SceneSetting::Reload();
+}
+
+LevelStage* LevelSession::Stage() const { return LevelStage::CurStageInst; }
+
+Vec2 LevelSession::ScreenOf(Vec2 world) {
+  Camera* cam = Camera::main();
+  if (!cam) return world;
+  Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  return {s.x, s.y};
+}
+
+void LevelSession::Press(Vec2 world) {
+  Input::Get().Press(ScreenOf(world));
+  pressed_ = true;
+}
+void LevelSession::Move(Vec2 world) { Input::Get().Move(ScreenOf(world)); }
+void LevelSession::Release() {
+  if (pressed_) Input::Get().Release();
+  pressed_ = false;
+}
+void LevelSession::Tap(Vec2 world) {
+  Vec2 s = ScreenOf(world);
+  Input::Get().Press(s);
+  RunFrames(1);
+  Input::Get().Release(s);
+  RunFrames(1);
+}
+
+void LevelSession::RunFrames(int frames) {
+  for (int f = 0; f < frames; ++f) {
+    engine_->Frame();
+    ++frame_;
+  }
+}
+
+int LevelSession::Particles() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->WaterCount() : 0; }
+bool LevelSession::Won() const { return Stage() && Stage()->gameState() == GameState::Success; }
+bool LevelSession::Failed() const { return Stage() && Stage()->gameState() == GameState::Fail; }
+
+namespace {
+
+// Runs frames one by one, noting the first frame the attempt ended.
+// Returns true when the run should stop.
+bool Step(LevelSession& s, int frames, RunResult& r, const RunOptions& o) {
+  for (int f = 0; f < frames; ++f) {
+    s.RunFrames(1);
+    if (r.endFrame < 0 && (s.Won() || s.Failed())) {
+      r.endFrame = s.Frame();
+      r.won = s.Won();
+      r.failed = s.Failed();
+      r.particles = s.Particles();
+      if (o.stopAtEnd) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+RunResult RunPlan(const std::string& key, const std::string& json, const Plan& plan, const RunOptions& options) {
+  RunResult r;
+  LevelSession s(key, json, options.seed);
+  if (!s.LoadError().empty()) {
+    r.error = s.LoadError();
+    return r;
+  }
+  bool stop = false;
+  for (const PlanStep& step : plan.steps) {
+    if (stop) break;
+    switch (step.op) {
+      case PlanStep::Op::Press: s.Press({step.x, step.y}); break;
+      case PlanStep::Op::Move: s.Move({step.x, step.y}); break;
+      case PlanStep::Op::Release: s.Release(); break;
+      case PlanStep::Op::Tap:
+        s.Tap({step.x, step.y});
+        if (r.endFrame < 0 && (s.Won() || s.Failed())) {
+          r.endFrame = s.Frame();
+          r.won = s.Won();
+          r.failed = s.Failed();
+          r.particles = s.Particles();
+          stop = options.stopAtEnd;
+        }
+        break;
+      case PlanStep::Op::Hold:
+      case PlanStep::Op::Wait: stop = Step(s, step.frames, r, options); break;
+    }
+  }
+  if (!stop) {
+    s.Release();
+    Step(s, options.settleFrames, r, options);
+  }
+  if (r.endFrame < 0) r.particles = s.Particles();
+  r.frames = s.Frame();
+  if (r.won) r.stars = StarsFor(s.Data().StarWaterCount(), r.particles);
+  return r;
+}
+
+}  // namespace bt::solver

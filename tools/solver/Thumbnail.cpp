@@ -1,0 +1,43 @@
+#include "tools/solver/Thumbnail.h"
+
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "level/LevelStage.h"
+#include "level/objects/Primitives.h"
+#include "tools/solver/LevelRunner.h"
+
+namespace bt::solver {
+
+Result<bool> RenderThumbnail(const std::string& key, const std::string& json, const std::filesystem::path& file) {
+  LevelSession session(key, json);
+  if (!session.LoadError().empty()) return Result<bool>::Fail("level " + key + ": " + session.LoadError());
+  LevelStage* stage = session.Stage();
+  if (!stage) return Result<bool>::Fail("level " + key + ": no play stage");
+
+  // Hint labels teach in play; they never show in a picture of the level.
+  std::vector<Primitives*> hints;
+  for (auto& ref : stage->loadedObj)
+    if (Primitives* obj = ref.Get(); obj && obj->KindName() == "HintObj") hints.push_back(obj);
+  for (Primitives* obj : hints) Engine::Destroy(obj->node());
+  session.RunFrames(kThumbnailFrames);
+
+  Camera* cam = Camera::main();
+  if (!cam) return Result<bool>::Fail("no main camera to draw level " + key);
+  auto target = RenderTexture::Create(kThumbnailSize, kThumbnailSize);
+  cam->targetTexture = target;
+  cam->Render();
+  auto image = target->ReadPixels();
+  cam->targetTexture = nullptr;
+  if (!image) return Result<bool>::Fail("level " + key + ": " + image.error());
+
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return Result<bool>::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
+  return image->SavePNG(file);
+}
+
+}  // namespace bt::solver

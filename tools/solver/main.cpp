@@ -1,0 +1,253 @@
+// brimtide-solve: finds, checks and pictures the built-in levels.
+//
+//   brimtide-solve solve [KEY...] [--max-runs N] [--budget SECONDS] [--out FILE]
+//   brimtide-solve verify [KEY...] [--solutions FILE]
+//   brimtide-solve idle [KEY...] [--seconds S]
+//   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
+//   brimtide-solve thumbs [KEY...] [--out DIR]
+//
+// --levels DIR reads the documents from DIR (a level in the making).
+//
+// Keys default to every built-in level (1001 to 1020). Levels are read from
+// levels/, solutions from levels/solutions.json. Exit 0 when every level
+// asked for passed, 1 when one did not, 2 for a bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "level/LevelData.h"
+#include "tools/solver/LevelFiles.h"
+#include "tools/solver/LevelRunner.h"
+#include "tools/solver/PlanSearch.h"
+#include "tools/solver/Thumbnail.h"
+
+namespace bs = bt::solver;
+
+namespace {
+
+struct Args {
+  std::string command;
+  std::vector<std::string> keys;
+  int maxRuns = 400;
+  double budget = 120;
+  double idleSeconds = 10;
+  std::string out;
+  std::string solutions;
+  bool verbose = false;
+};
+
+// The folder the level documents are read from (--levels).
+std::filesystem::path gLevels;
+
+bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key, gLevels.empty() ? bs::LevelsDir() : gLevels); }
+
+int Usage() {
+  std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
+               "       brimtide-solve play KEY X FRAMES\n"
+               "  --max-runs N      most plans tried per level (solve, default 400)\n"
+               "  --budget S        most seconds per level (solve, default 120)\n"
+               "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
+               "  --solutions FILE  solutions to replay (verify)\n"
+               "  --seconds S       how long to wait without water (idle, default 10)\n"
+               "  --levels DIR      read the level documents from DIR instead of levels/\n";
+  return 2;
+}
+
+bool ParseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && *end == 0 && end != text;
+}
+
+bool Parse(int argc, char** argv, Args& a) {
+  if (argc < 2) return false;
+  a.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string s = argv[i];
+    auto value = [&](double& v) { return i + 1 < argc && ParseNumber(argv[++i], v); };
+    double v = 0;
+    if (s == "--max-runs") {
+      if (!value(v) || v < 1) return false;
+      a.maxRuns = static_cast<int>(v);
+    } else if (s == "--budget") {
+      if (!value(v) || v <= 0) return false;
+      a.budget = v;
+    } else if (s == "--seconds") {
+      if (!value(v) || v <= 0) return false;
+      a.idleSeconds = v;
+    } else if (s == "--out") {
+      if (i + 1 >= argc) return false;
+      a.out = argv[++i];
+    } else if (s == "--solutions") {
+      if (i + 1 >= argc) return false;
+      a.solutions = argv[++i];
+    } else if (s == "--levels") {
+      if (i + 1 >= argc) return false;
+      gLevels = argv[++i];
+    } else if (s == "--verbose") {
+      a.verbose = true;
+    } else if (!s.empty() && s[0] == '-') {
+      return false;
+    } else {
+      a.keys.push_back(s);
+    }
+  }
+  if (a.keys.empty() && a.command != "play") a.keys = bs::OfficialKeys();
+  return true;
+}
+
+std::vector<float> Thresholds(const std::string& key) {
+  bt::LevelData data(key, 0);
+  return data.StarWaterCount();
+}
+
+int Solve(const Args& a) {
+  std::filesystem::path file = a.out.empty() ? bs::LevelsDir() / "solutions.json" : std::filesystem::path(a.out);
+  auto stored = bs::ReadSolutions(file);
+  if (!stored) {
+    std::cerr << "brimtide-solve: " << stored.error() << "\n";
+    return 1;
+  }
+  bs::Solutions solutions = *stored;
+  bool allWon = true;
+  std::printf("%-6s %-4s %9s %5s %8s %5s  plan\n", "level", "won", "particles", "stars", "seconds", "runs");
+  for (const std::string& key : a.keys) {
+    auto json = Level(key);
+    if (!json) {
+      std::cerr << "brimtide-solve: " << json.error() << "\n";
+      allWon = false;
+      continue;
+    }
+    bs::SearchOptions o;
+    o.maxRuns = a.maxRuns;
+    o.budgetSeconds = a.budget;
+    if (a.verbose)
+      o.onRun = [](const bs::Plan& p, const bs::RunResult& r) {
+        std::fprintf(stderr, "  %s -> %s %d\n", p.Describe().c_str(), r.won ? "won" : (r.failed ? "lost" : "-"),
+                     r.particles);
+      };
+    std::vector<float> t = Thresholds(key);
+    // Three stars is what a good solution earns; stop searching there once
+    // the water is well inside the limit.
+    if (t.size() >= 3) o.goodEnough = static_cast<int>(t[2] * 0.6f);
+    bs::Plan known;
+    if (auto it = solutions.find(key); it != solutions.end()) known = it->second.plan;
+    bs::SearchOutcome found = bs::SolveLevel(key, *json, o, known);
+    std::printf("%-6s %-4s %9d %5d %8.1f %5d  %s\n", key.c_str(), found.won ? "yes" : "no",
+                found.result.particles, found.result.stars, found.seconds, found.runs,
+                found.won ? found.plan.Describe().c_str() : "-");
+    std::fflush(stdout);
+    if (!found.won) {
+      allWon = false;
+      continue;
+    }
+    solutions[key] = {found.plan, found.result.particles, found.result.stars, found.result.endFrame, o.seed};
+    auto written = bs::WriteSolutions(file, solutions);
+    if (!written) {
+      std::cerr << "brimtide-solve: " << written.error() << "\n";
+      return 1;
+    }
+  }
+  return allWon ? 0 : 1;
+}
+
+int Verify(const Args& a) {
+  std::filesystem::path file = a.solutions.empty() ? bs::LevelsDir() / "solutions.json" : std::filesystem::path(a.solutions);
+  auto stored = bs::ReadSolutions(file);
+  if (!stored) {
+    std::cerr << "brimtide-solve: " << stored.error() << "\n";
+    return 1;
+  }
+  bool ok = true;
+  std::printf("%-6s %-4s %9s %5s %6s\n", "level", "won", "particles", "stars", "frame");
+  for (const std::string& key : a.keys) {
+    auto it = stored->find(key);
+    auto json = Level(key);
+    if (it == stored->end() || !json) {
+      std::printf("%-6s no solution or no level\n", key.c_str());
+      ok = false;
+      continue;
+    }
+    bs::RunOptions ro;
+    ro.seed = it->second.seed ? it->second.seed : bs::kDefaultSeed;
+    bs::RunResult r = bs::RunPlan(key, *json, it->second.plan, ro);
+    std::printf("%-6s %-4s %9d %5d %6d\n", key.c_str(), r.won ? "yes" : "no", r.particles, r.stars, r.endFrame);
+    if (!r.won || r.stars < 3) ok = false;
+  }
+  return ok ? 0 : 1;
+}
+
+int Idle(const Args& a) {
+  bool ok = true;
+  for (const std::string& key : a.keys) {
+    auto json = Level(key);
+    if (!json) {
+      std::cerr << "brimtide-solve: " << json.error() << "\n";
+      ok = false;
+      continue;
+    }
+    bs::Plan wait;
+    wait.steps = {bs::PlanStep::Wait(static_cast<int>(a.idleSeconds * 60))};
+    bs::RunOptions ro;
+    ro.settleFrames = 0;
+    bs::RunResult r = bs::RunPlan(key, *json, wait, ro);
+    std::printf("%-6s %s\n", key.c_str(), r.won ? "WON WITHOUT WATER" : (r.failed ? "lost without water" : "waits"));
+    if (r.won) ok = false;
+  }
+  return ok ? 0 : 1;
+}
+
+int Play(int argc, char** argv) {
+  if (argc == 7 && std::string(argv[5]) == "--levels") gLevels = argv[6];
+  else if (argc != 5) return Usage();
+  std::string key = argv[2];
+  double x = 0, frames = 0;
+  if (!ParseNumber(argv[3], x) || !ParseNumber(argv[4], frames) || frames < 0) return Usage();
+  auto json = Level(key);
+  if (!json) {
+    std::cerr << "brimtide-solve: " << json.error() << "\n";
+    return 1;
+  }
+  bs::Plan plan;
+  plan.steps = {bs::PlanStep::Press(static_cast<float>(x), 16), bs::PlanStep::Hold(static_cast<int>(frames)),
+                bs::PlanStep::Release()};
+  bs::RunResult r = bs::RunPlan(key, *json, plan);
+  std::printf("%s: %s, %d particles, %d stars, frame %d\n", key.c_str(),
+              r.won ? "won" : (r.failed ? "lost" : "not won"), r.particles, r.stars, r.endFrame);
+  return r.won ? 0 : 1;
+}
+
+int Thumbs(const Args& a) {
+  std::filesystem::path dir =
+      a.out.empty() ? std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "LevelConfig" / "LevelTexture" : std::filesystem::path(a.out);
+  bool ok = true;
+  for (const std::string& key : a.keys) {
+    auto json = Level(key);
+    auto done = json ? bs::RenderThumbnail(key, *json, dir / (key + ".png")) : bt::Result<bool>::Fail(json.error());
+    if (!done) {
+      std::cerr << "brimtide-solve: " << done.error() << "\n";
+      ok = false;
+      continue;
+    }
+    std::printf("%s\n", (dir / (key + ".png")).string().c_str());
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
+  if (!Parse(argc, argv, a)) return Usage();
+  bt::Log::SetEnabled(a.verbose);
+  if (a.verbose) bt::Log::AddTerminalSink();
+  if (a.command == "solve") return Solve(a);
+  if (a.command == "verify") return Verify(a);
+  if (a.command == "idle") return Idle(a);
+  if (a.command == "thumbs") return Thumbs(a);
+  return Usage();
+}
