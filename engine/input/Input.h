@@ -51,6 +51,7 @@ class Input : public EngineSystem {
   static float ScrollDelta();
   /// When false only the first pointer counts (the start-up turns multi-touch off).
   static void SetMultiTouchEnabled(bool on) { Get().multiTouch_ = on; }
+  static bool MultiTouchEnabled() { return Get().multiTouch_; }
 
   // --- feeding it ----------------------------------------------------------
   void Queue(InputEvent e) { queue_.push_back(std::move(e)); }
