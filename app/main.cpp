@@ -21,7 +21,9 @@
 #include "level/scene/GameScene.h"
 #include "level/scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
+#include "platform/startup/ApplicationScene.h"
 #include "screens/HomeComponents.h"
+#include "screens/HomeView.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ struct Options {
   bool play = false;       // straight into the last level, no home window
   bool touch = false;      // a finger held on the screen once the level is up
   float touchX = 0, touchY = 0;
+  bool dev = false;        // the home window's developer panel
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -52,6 +55,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.screenshot = argv[++i];
     }
     else if (a == "--play") o.play = true;
+    else if (a == "--dev") o.dev = true;
     else if (a == "--touch") {
       char* end = nullptr;
       if (i + 1 < argc) {
@@ -83,13 +87,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 void PrintHelp() {
   std::puts(
-      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--verbose]\n"
+      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] [--verbose]\n"
       "  --headless         run without a window (no display needed)\n"
       "  --frames N         stop after N frames (headless runs default to 120)\n"
       "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
       "  --play             start the last level played at once (no home window)\n"
       "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
       "  --showcase         the engine's test scene instead of the game\n"
+      "  --dev              show the developer panel on the home window\n"
       "  --verbose          print the development log");
 }
 
@@ -110,8 +115,13 @@ void StartGame(const Options& o) {
   bt::Store::OpenDefault();
   if (!bt::UserModel::Inst().LoadLevelData())
     std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
+  bt::HomeView::devPanel = o.dev;
   bt::RegisterGameScene();
-  bt::Engine::Get().LoadScene("GameScene");
+  // The first scene holds the start-up object alone; it brings the platform
+  // services up and loads "GameScene" itself.
+  bt::ApplicationScene::verboseLog = o.verbose;
+  bt::RegisterApplicationScene();
+  bt::Engine::Get().LoadScene(bt::ApplicationScene::kSceneName);
   if (o.touch) {
     // The level comes up on the scene's first frame; the finger lands after it.
     bt::Engine::Get().RunFrames(2);
@@ -150,6 +160,23 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
+// Focus and minimising reach the start-up object as the phone's focus and
+// background changes would. SDL calls this while the window polls its events,
+// on the main thread.
+int ForwardFocus(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 0;
+  bt::NimbusApplication* app = bt::NimbusApplication::s_instance;
+  if (!app) return 0;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: app->OnApplicationFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: app->OnApplicationFocus(false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: app->OnApplicationPause(true); break;
+    case SDL_WINDOWEVENT_RESTORED: app->OnApplicationPause(false); break;
+    default: break;
+  }
+  return 0;
+}
+
 int RunWindowed(const Options& o) {
   bt::Engine engine(bt::EngineConfig{.headless = false});
   bt::RegisterRenderComponents();
@@ -162,11 +189,13 @@ int RunWindowed(const Options& o) {
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
   if (o.showcase) bt::BuildRenderShowcase();
   else StartGame(o);
+  SDL_AddEventWatch(ForwardFocus, nullptr);
   int frames = 0;
   while (!engine.QuitRequested() && (o.frames < 0 || frames < o.frames)) {
     engine.Frame();
     ++frames;
   }
+  SDL_DelEventWatch(ForwardFocus, nullptr);
   if (!o.screenshot.empty()) {
     auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
     if (!saved) std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
