@@ -29,7 +29,7 @@ TEST_F(FirstLevelTest, HoldingTheFingerBehindTheDuckWinsLevel1001) {
     }
     Release();
     EXPECT_EQ(stage->gameState(), GameState::Success) << "finger at " << x << ", after " << frames / 60.0f << " s";
-    EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 600) << "won before the water gauge runs dry";
+    EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 400) << "three stars for a first level";
     Hold(Frames(4));  // the win plays on into the next level behind the black; then the next try
     LevelStage::DestroyWorld(false);
     Hold(1);
