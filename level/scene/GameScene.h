@@ -40,6 +40,9 @@ class GameScene : public PBase {
   void OutScreenDestroy();
   /// Builds a play stage for data and opens the HUD over it (no transition).
   void PlayLevel(LevelData& data, StartType startType);
+  /// Plays the level the player started last ("LatelyLevelName"), else the
+  /// first of the catalog; false (logged) when there is no level at all.
+  bool PlayLatelyLevel(StartType startType);
   /// The window manager's black transition; the scene's own curtain when the UI root cannot be built.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall = {},
                  std::function<void()> transEndCall = {});
