@@ -7,15 +7,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "platform/ads/ADSManager.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/Utils.h"
 #include "profile/tables/MessageTemplate.h"
 
-#if __has_include("platform/ads/ADSManager.h")
-#include "platform/ads/ADSManager.h"
-#define BRIMTIDE_HAS_ADS_MANAGER 1
-#endif
 
 namespace bt {
 
@@ -72,11 +69,7 @@ void ApplicationScene::SuperOnAwake() {
   // 4. The game itself.
   if (Engine* e = Engine::Current()) e->LoadScene(kGameScene);
   // 5. Advertising, with its banner upkeep.
-#ifdef BRIMTIDE_HAS_ADS_MANAGER
   if (!node()->GetComponent<ADSManager>()) node()->AddComponent<ADSManager>();
-#else
-  Log::Warning("ApplicationScene: this build has no advertising manager; no banner is kept");
-#endif
   // 6. One finger at a time: the water nozzle follows a single touch.
   Input::SetMultiTouchEnabled(false);
 }

@@ -65,6 +65,9 @@ TEST_F(StartupTest, LaunchBringsUpTheServicesAndTheGameScene) {
   EXPECT_EQ(n->name, NimbusApplication::kObjectName);
   EXPECT_TRUE(n->IsPersistent());
   EXPECT_NE(n->GetComponent<NimbusSound2D>(), nullptr);
+  bool hasAds = false;
+  for (auto& c : n->Components()) hasAds = hasAds || c->TypeName() == "ADSManager";
+  EXPECT_TRUE(hasAds) << "the advertising manager lives on the start-up object";
   EXPECT_EQ(engine().ActiveScene(), "GameScene");
   EXPECT_NE(GameScene::scene, nullptr);
   EXPECT_EQ(homeOpened, 1);  // the game scene's first frame opened the home window
