@@ -2,7 +2,9 @@
 
 # Warnings are errors on our own code only.
 function(brimtide_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+    # GCC 12 reports std::string copies at -O2 and above as overlapping (a known false alarm).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # brimtide_module(NAME <target> DIR <folder> [DEPS <targets...>] [EXCLUDE <subfolders...>])
