@@ -179,6 +179,8 @@ void ADSManager::ScheduleBanner() {
 void ADSManager::Awake() {
   if (Inst && Inst != this) Log::Warning("ADSManager: a second manager takes the host's notifications");
   Inst = this;
+  // The cool-down runs from the manager's first moment: no full-screen ad right at start-up.
+  s_last_show_ads_time();
   NimbusUtils::Host().SetListener(this);
   auto* desktop = dynamic_cast<DesktopHost*>(&NimbusUtils::Host());
   if (desktop && useDesktopPresenter) {
