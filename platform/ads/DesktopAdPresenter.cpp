@@ -37,9 +37,9 @@ DesktopAdPresenter* DesktopAdPresenter::Create() {
     return nullptr;
   }
   (*made)->DontDestroyOnLoad();
-  auto* p = (*made)->GetComponent<DesktopAdPresenter>();
-  if (!p) p = (*made)->AddComponent<DesktopAdPresenter>();
-  return p;
+  // Attached here rather than named in the template, so the template needs
+  // no registration of its own.
+  return (*made)->AddComponent<DesktopAdPresenter>();
 }
 
 void DesktopAdPresenter::Awake() {

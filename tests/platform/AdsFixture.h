@@ -14,7 +14,6 @@
 #include "mechanisms/hints/HinttipsView.h"
 #include "platform/ads/ADSManager.h"
 #include "platform/ads/AdsCommon.h"
-#include "platform/ads/AdsComponents.h"
 #include "platform/ads/CorvidSdk.h"
 #include "platform/ads/DesktopAdPresenter.h"
 #include "profile/tables/LevelTemplate.h"
@@ -32,7 +31,6 @@ class AdsTest : public AnalyticsTest {
     ui::RegisterUiComponents();
     RegisterScreensCoreComponents();
     RegisterHintComponents();
-    RegisterAdsComponents();
     Screen::SetSize(768, 1024);
     ADSManager::ResetState();
     ADSManager::useDesktopPresenter = false;
