@@ -78,10 +78,9 @@ std::vector<NimbusUtils::Reminder> NimbusUtils::ReminderSchedule(std::time_t now
   if (early) out.push_back({SecondsUntil(now, 0, 22), 0});
   else if (h >= 23) out.push_back({SecondsUntil(now, 1, 22), 0});
   else out.push_back({24LL * 3600, 0});
-  for (int d : early ? std::initializer_list<int>{1, 3, 5} : std::initializer_list<int>{2, 4, 6})
-    out.push_back({SecondsUntil(now, d, 12), 1});
-  for (int d : early ? std::initializer_list<int>{2, 4, 6} : std::initializer_list<int>{3, 5, 7})
-    out.push_back({SecondsUntil(now, d, 18), 2});
+  const int shift = early ? 0 : 1;  // after 06:00 the series start a day later
+  for (int d : {1, 3, 5}) out.push_back({SecondsUntil(now, d + shift, 12), 1});
+  for (int d : {2, 4, 6}) out.push_back({SecondsUntil(now, d + shift, 18), 2});
   return out;
 }
 
