@@ -184,7 +184,7 @@ void ADSManager::Awake() {
   NimbusUtils::Host().SetListener(this);
   auto* desktop = dynamic_cast<DesktopHost*>(&NimbusUtils::Host());
   if (desktop && useDesktopPresenter) {
-    DesktopAdPresenter* p = DesktopAdPresenter::Create();
+    DesktopAdPresenter* p = DesktopAdPresenter::Create(node());
     presenter_ = p;
     if (p) {
       desktop->SetPresenter(p);
@@ -205,10 +205,10 @@ DesktopAdPresenter* ADSManager::Presenter() const { return presenter_.Get(); }
 
 void ADSManager::OnDestroy() {
   if (NimbusUtils::Host().Listener() == this) NimbusUtils::Host().SetListener(nullptr);
-  if (DesktopAdPresenter* p = presenter_.Get()) {
+  // The presenter lies below this node and goes with it; the hosts forget it now.
+  if (presenter_) {
     if (auto* desktop = dynamic_cast<DesktopHost*>(&NimbusUtils::Host())) desktop->SetPresenter(nullptr);
     if (auto* corvid = dynamic_cast<Corvid::DesktopCorvidHost*>(&Corvid::Sdk::Host())) corvid->SetPresenter(nullptr);
-    Engine::Destroy(p->node());
   }
   if (Inst == this) Inst = nullptr;
 }

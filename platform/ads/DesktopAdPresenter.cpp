@@ -30,13 +30,13 @@ void ReportClick(int kind) {
 
 }  // namespace
 
-DesktopAdPresenter* DesktopAdPresenter::Create() {
-  auto made = Templates::Instantiate(kTemplate);
+DesktopAdPresenter* DesktopAdPresenter::Create(Node* owner) {
+  auto made = Templates::Instantiate(kTemplate, owner);
   if (!made) {
     Log::Warning("DesktopAdPresenter: " + made.error() + "; ads end by the host's script");
     return nullptr;
   }
-  (*made)->DontDestroyOnLoad();
+  if (!owner) (*made)->DontDestroyOnLoad();
   // Attached here rather than named in the template, so the template needs
   // no registration of its own.
   return (*made)->AddComponent<DesktopAdPresenter>();

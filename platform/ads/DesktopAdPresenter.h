@@ -25,9 +25,10 @@ class DesktopAdPresenter : public Component, public AdPresenter {
   /// Length of a rewarded video in real seconds; the host's scripted length when 0 or less.
   float videoSeconds = 5;
 
-  /// Builds the presenter on a node of its own that lives across scene
-  /// loads; null (logged) when its template cannot be built.
-  static DesktopAdPresenter* Create();
+  /// Builds the presenter below `owner` (it goes when its owner goes), or
+  /// without one on a node of its own kept across scene loads; null (logged)
+  /// when its template cannot be built.
+  static DesktopAdPresenter* Create(Node* owner = nullptr);
 
   void SetBanner(bool visible, bool top) override;
   void ShowInterstitial(std::function<void()> closed) override;
