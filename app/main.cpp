@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/game/GameSetup.h"
+#include "app/game/Showcase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderShowcase.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
@@ -140,7 +140,8 @@ int RunHeadless(const Options& o) {
   bt::Engine engine(bt::EngineConfig{});
   bt::RegisterRenderComponents();
   if (o.showcase) {
-    bt::BuildRenderShowcase();
+    bt::RegisterGameComponents();
+    bt::BuildGameShowcase();
   } else {
     StartGame(o);
   }
@@ -187,8 +188,12 @@ int RunWindowed(const Options& o) {
   }
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
-  if (o.showcase) bt::BuildRenderShowcase();
-  else StartGame(o);
+  if (o.showcase) {
+    bt::RegisterGameComponents();
+    bt::BuildGameShowcase();
+  } else {
+    StartGame(o);
+  }
   SDL_AddEventWatch(ForwardFocus, nullptr);
   int frames = 0;
   while (!engine.QuitRequested() && (o.frames < 0 || frames < o.frames)) {
