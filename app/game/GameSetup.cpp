@@ -6,6 +6,7 @@
 #include "engine/ui/UiComponents.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
+#include "mechanisms/hints/HintComponents.h"
 #include "screens/core/ScreensCoreComponents.h"
 #include "water/WaterComponents.h"
 #include "water/WaterPoolKind.h"
@@ -22,12 +23,14 @@ void RegisterGameComponents() {
   RegisterWaterPoolKind();  // the pool's "Water2D" type comes with its kind
   RegisterMechanismComponents();
   RegisterScreensCoreComponents();
+  RegisterHintComponents();
 }
 
 void RegisterGameKinds() {
   RegisterWaterKinds();
   RegisterWaterPoolKind();
   RegisterMechanismKinds();
+  RegisterHintKinds();
 }
 
 }  // namespace bt
