@@ -1,0 +1,60 @@
+#include "screens/ChapterView.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "level/scene/GameSceneHooks.h"
+#include "profile/UserModel.h"
+#include "profile/tables/ChapterTemplate.h"
+#include "profile/tables/LevelTemplate.h"
+#include "screens/ChapterItemView.h"
+#include "screens/ItemTemplate.h"
+#include "screens/ListScrollRect.h"
+#include "screens/core/UIManager.h"
+
+namespace bt {
+
+void ChapterView::Awake() {
+  mTrans = node();
+  scrollList = Find<ListScrollRect>("Panel/Scroll View/Viewport/Content");
+  selectItem = node()->Find("GardeModel");
+  homeBtn = Find<ui::Button>("Top/btn_back");
+  soonTrans = node()->Find("Soon");
+  chapterTrans = node()->Find("Chapter");
+  allstarText = Find<ui::Text>("Top/StarNum/Text");
+  if (!scrollList) Log::Error("<color=red>ChapterView: no recycling list at Panel/Scroll View/Viewport/Content</color>");
+  if (homeBtn) homeBtn->onClick.Add([this] { GoHome(); });
+  Utils::TallScreenAdjust(node());
+}
+
+void ChapterView::GoHome() {
+  if (auto& open = GameSceneHooks::Get().openHomeView) open();
+  else Log::Warning("ChapterView: no home window to go back to");
+  Close();
+}
+
+void ChapterView::Init(const ViewArgs&) {
+  chapterList.clear();
+  for (const ChapterTemplate& row : ChapterTemplate::Dic()) chapterList.push_back(&row);
+  if (scrollList) {
+    scrollList->ED_UpdateItem.Add([this](int i, int dataIndex) {
+      if (i < static_cast<int>(itemList.size()) && dataIndex < static_cast<int>(chapterList.size()))
+        itemList[i]->UpdateItem(chapterList[dataIndex]);
+    });
+    itemList.clear();
+    scrollList->ListViewTranCount(static_cast<int>(chapterList.size()), [this](int, int dataIndex) -> Node* {
+      Node* card = ItemTemplate::Copy(kTemplate, "GardeModel", scrollList->node());
+      if (!card) return nullptr;
+      auto* item = card->AddComponent<ChapterItemView>();
+      item->Init(chapterList[dataIndex]);
+      itemList.push_back(item);
+      return card;
+    });
+  }
+  if (allstarText)
+    allstarText->text = std::to_string(UserModel::Inst().GetStarCount()) + "/" +
+                        std::to_string(LevelTemplate::Dic().size() * 3);
+}
+
+}  // namespace bt

@@ -1,0 +1,98 @@
+#include "screens/LevelListView.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
+#include "level/hud/LevelUIView.h"
+#include "profile/ChapterModel.h"
+#include "profile/UserModel.h"
+#include "profile/tables/ChapterTemplate.h"
+#include "profile/tables/LevelTemplate.h"
+#include "screens/ChapterView.h"
+#include "screens/ItemTemplate.h"
+#include "screens/LevelItemView.h"
+#include "screens/ListScrollRect.h"
+#include "screens/core/UIManager.h"
+
+namespace bt {
+
+void LevelListView::Awake() {
+  mTrans = node();
+  scrollList = Find<ListScrollRect>("Panel/Scroll View/Viewport/Content");
+  selectItem = node()->Find("GardeModel");
+  homeBtn = Find<ui::Button>("Top/btn_back");
+  soonTrans = node()->Find("Soon");
+  chapterTrans = node()->Find("Chapter");
+  allstarText = Find<ui::Text>("Top/StarNum/Text");
+  chapterName = Find<ui::Text>("Chapter/tx_chapter");
+  chapterStarNum = Find<ui::Text>("Chapter/tx_star");
+  if (!scrollList) Log::Error("<color=red>LevelListView: no recycling list at Panel/Scroll View/Viewport/Content</color>");
+  if (homeBtn) homeBtn->onClick.Add([this] { BackToChapters(); });
+  Utils::TallScreenAdjust(node());
+}
+
+void LevelListView::BackToChapters() {
+  UIManager::OpenWindow<ChapterView>();
+  Close();
+}
+
+void LevelListView::Init(const ViewArgs& args) {
+  if (const ChapterTemplate* const* row = args.Get<const ChapterTemplate*>(0)) chapter = *row;
+  else if (const ChapterTemplate* value = args.Get<ChapterTemplate>(0)) chapter = ChapterTemplate::Tem(value->key);
+  if (!chapter) {
+    Log::Error("<color=red>LevelListView: opened without a chapter</color>");
+    return;
+  }
+  datas = ChapterModel::GetChapterAllLevel(chapter->key);
+  if (scrollList) {
+    scrollList->ED_UpdateItem.Add([this](int i, int dataIndex) {
+      if (i < static_cast<int>(itemList.size()) && dataIndex < static_cast<int>(datas.size()))
+        itemList[i]->UpdateItem(datas[dataIndex]);
+    });
+    itemList.clear();
+    scrollList->ListViewTranCount(static_cast<int>(datas.size()), [this](int, int dataIndex) -> Node* {
+      Node* tile = ItemTemplate::Copy(kTemplate, "GardeModel", scrollList->node());
+      if (!tile) return nullptr;
+      auto* item = tile->AddComponent<LevelItemView>();
+      item->Init(datas[dataIndex]);
+      itemList.push_back(item);
+      return tile;
+    });
+  }
+  if (allstarText)
+    allstarText->text = std::to_string(UserModel::Inst().GetStarCount()) + "/" +
+                        std::to_string(LevelTemplate::Dic().size() * 3);
+  if (chapterName) chapterName->text = chapter->name;
+  if (chapterStarNum)
+    chapterStarNum->text =
+        std::to_string(ChapterModel::AllLevelStarNum(chapter->key)) + "/" + std::to_string(chapter->num * 3);
+}
+
+void LevelListView::OnDestroy() {
+  // The thumbnails of the list go with it.
+  Texture::ClearCache();
+}
+
+void LevelListView::StartLevel(LevelData& level) {
+  UIManager* manager = UIManager::GetInst(false);
+  if (LevelListView* list = manager->GetOpenWindow<LevelListView>()) {
+    if (list->starting_) return;
+    list->starting_ = true;
+  }
+  LevelData* data = &level;
+  manager->ShowBlack(
+      [data] {
+        LevelLoad load = LevelStage::Create(*data);
+        if (!load.ok()) Log::Error("<color=red>level " + data->key + " did not load fully: " + load.error + "</color>");
+        UIManager::OpenWindow<LevelUIView>(data, LevelUIView::StartType::LevelList);
+        if (UIManager* manager = UIManager::GetInst(true))
+          if (LevelListView* list = manager->GetOpenWindow<LevelListView>()) list->Close();
+      },
+      {}, {});
+}
+
+}  // namespace bt

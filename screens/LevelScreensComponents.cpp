@@ -1,0 +1,55 @@
+#include "screens/LevelScreensComponents.h"
+
+#include "engine/resources/JsonFields.h"
+#include "engine/resources/Template.h"
+#include "level/hud/LevelUIView.h"
+#include "level/scene/GameSceneHooks.h"
+#include "screens/ChapterItemView.h"
+#include "screens/ChapterView.h"
+#include "screens/HomeView.h"
+#include "screens/LevelItemView.h"
+#include "screens/LevelListView.h"
+#include "screens/ListScrollRect.h"
+#include "screens/MultMoneyView.h"
+#include "screens/ResultView.h"
+#include "screens/ThreeStarView.h"
+#include "screens/TurntableView.h"
+#include "screens/core/UIManager.h"
+
+namespace bt {
+
+namespace {
+
+void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) {
+  l.columns = fields::Int(f, "columns", l.columns);
+  l.isAdaptive = fields::Bool(f, "isAdaptive", l.isAdaptive);
+  l.CellSize = fields::Vector2(f, "CellSize", l.CellSize);
+  l.Spacing = fields::Vector2(f, "Spacing", l.Spacing);
+  l.isCenter = fields::Bool(f, "isCenter", l.isCenter);
+  l.offsetMaxDown = fields::Float(f, "offsetMaxDown", l.offsetMaxDown);
+  l.GroupSize = fields::Vector2(f, "GroupSize", l.GroupSize);
+  if (l.columns < 1 || l.CellSize.x <= 0 || l.CellSize.y <= 0)
+    ctx.Fail(ctx.Source() + ": ListScrollRect needs columns >= 1 and a positive CellSize");
+}
+
+}  // namespace
+
+void RegisterLevelScreensComponents() {
+  ComponentRegistry::RegisterType<ResultView>("ResultView");
+  ComponentRegistry::RegisterType<ThreeStarView>("ThreeStarView");
+  ComponentRegistry::RegisterType<MultMoneyView>("MultMoneyView");
+  ComponentRegistry::RegisterType<TurntableView>("TurntableView");
+  ComponentRegistry::RegisterType<ChapterView>("ChapterView");
+  ComponentRegistry::RegisterType<LevelListView>("LevelListView");
+  ComponentRegistry::RegisterType<ChapterItemView>("ChapterItemView");
+  ComponentRegistry::RegisterType<LevelItemView>("LevelItemView");
+  ComponentRegistry::RegisterType<ListScrollRect>("ListScrollRect", ReadListScrollRect);
+
+  GameSceneHooks& scene = GameSceneHooks::Get();
+  scene.openResultView = [](LevelData& data) { UIManager::OpenWindow<ResultView>(&data); };
+  scene.openThreeStarView = [](LevelData& data) { UIManager::OpenWindow<ThreeStarView>(&data); };
+  LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };
+  HomeView::openChapterView = [] { UIManager::OpenWindow<ChapterView>(); };
+}
+
+}  // namespace bt
