@@ -76,16 +76,22 @@ class Primitives : public Component {
   virtual void Sleep();
   /// Rebuilds the object from `Json`, then takes the given placement.
   virtual Result<bool> CopyDeserialization(Vec3 pos, Vec3 scale, Vec3 rotation);
-  // The selection frame's resize and rotate (the editor's work; not built yet:
-  // the base does nothing).
-  /// Grows the object by a world units at its left edge.
+  // The selection frame's resize and rotate (level/objects/PrimitivesEditing.cpp).
+  /// Grows the object by a world units at its left edge (negative shrinks,
+  /// never below minScale); the right edge stays where it was.
   virtual void DragLeft(float a);
   virtual void DragRight(float a);
   virtual void DragUp(float a);
   virtual void DragDown(float a);
   /// Pointer press on the rotation background, screen pixels.
   virtual void StartRotate(Vec2 start);
+  /// Turns the object about its screen centre by the angle the pointer swept since StartRotate.
   virtual void OnRotate(Vec2 end);
+  /// The object's own x axis (cos, sin of its z angle) and y axis (-sin, cos).
+  float GetXGrowX() const;
+  float GetXGrowY() const;
+  float GetYGrowX() const;
+  float GetYGrowY() const;
 
   // --- additions of this code base ----------------------------------------------
   /// The kind name written as "type": the most derived class's name, except

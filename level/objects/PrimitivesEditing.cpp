@@ -1,15 +1,118 @@
-// The selection frame's resize and rotate operations. The editor's selection
-// frame brings their behaviour; until then an object ignores them, which is
-// what a kind that offers no handle would do anyway.
+// The selection frame's resize and rotate operations (docs/editor.md,
+// "Resize and rotate"). Sizes are world units, angles degrees, pointer
+// positions screen pixels through the main camera.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
 
 namespace bt {
 
-void Primitives::DragLeft(float) {}
-void Primitives::DragRight(float) {}
-void Primitives::DragUp(float) {}
-void Primitives::DragDown(float) {}
-void Primitives::StartRotate(Vec2) {}
-void Primitives::OnRotate(Vec2) {}
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// A z angle of exactly 0 gives the exact axes, so an unrotated object moves
+// along x or y with no rounding drift.
+void Axes(float degrees, float& c, float& s) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a == 0) {
+    c = 1;
+    s = 0;
+    return;
+  }
+  c = std::cos(a * kDegToRad);
+  s = std::sin(a * kDegToRad);
+}
+
+// The change a grow of `a` makes to `current`: nothing when shrinking an
+// object already below its minimum, else clamped at the minimum.
+float GrowBy(float current, float a, float minimum) {
+  if (a < 0 && current < minimum) return 0;
+  return std::max(minimum, current + a) - current;
+}
+
+}  // namespace
+
+float Primitives::GetXGrowX() const {
+  float c, s;
+  Axes(OriginalRotation().z, c, s);
+  return c;
+}
+float Primitives::GetXGrowY() const {
+  float c, s;
+  Axes(OriginalRotation().z, c, s);
+  return s;
+}
+float Primitives::GetYGrowX() const { return -GetXGrowY(); }
+float Primitives::GetYGrowY() const { return GetXGrowX(); }
+
+void Primitives::DragLeft(float a) {
+  float d = GrowBy(originalScale.x, a, minScale);
+  if (d == 0 && a < 0) return;
+  originalPos.x -= GetXGrowX() * d * 0.5f;
+  originalPos.y -= GetXGrowY() * d * 0.5f;
+  originalScale.x += d;
+  auto* edit = node()->GetComponent<EditObjData>();
+  if (edit && edit->sizeTransform == SizeTransform::Symmetrical) originalScale.y = originalScale.x;
+  SetTransform();
+}
+
+void Primitives::DragRight(float a) {
+  float d = GrowBy(originalScale.x, a, minScale);
+  if (d == 0 && a < 0) return;
+  originalPos.x += GetXGrowX() * d * 0.5f;
+  originalPos.y += GetXGrowY() * d * 0.5f;
+  originalScale.x += d;
+  auto* edit = node()->GetComponent<EditObjData>();
+  if (edit && edit->sizeTransform == SizeTransform::Symmetrical) originalScale.y = originalScale.x;
+  SetTransform();
+}
+
+void Primitives::DragUp(float a) {
+  float d = GrowBy(originalScale.y, a, minScale);
+  if (d == 0 && a < 0) return;
+  originalPos.x += GetYGrowX() * d * 0.5f;
+  originalPos.y += GetYGrowY() * d * 0.5f;
+  originalScale.y += d;
+  SetTransform();
+}
+
+void Primitives::DragDown(float a) {
+  float d = GrowBy(originalScale.y, a, minScale);
+  if (d == 0 && a < 0) return;
+  originalPos.x -= GetYGrowX() * d * 0.5f;
+  originalPos.y -= GetYGrowY() * d * 0.5f;
+  originalScale.y += d;
+  SetTransform();
+}
+
+void Primitives::StartRotate(Vec2 start) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  screenPostion = cam->WorldToScreenPoint(node()->Position());
+  startVector = Vec2{screenPostion.x, screenPostion.y} - start;
+  startAngle = node()->LocalEulerAngles().z;
+}
+
+void Primitives::OnRotate(Vec2 end) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  Vec3 centre = cam->WorldToScreenPoint(node()->Position());
+  Vec2 v = Vec2{centre.x, centre.y} - end;
+  float l0 = std::hypot(startVector.x, startVector.y), l1 = std::hypot(v.x, v.y);
+  if (l0 <= 0 || l1 <= 0) return;  // the pointer on the centre has no direction
+  float cosine = std::clamp((startVector.x * v.x + startVector.y * v.y) / (l0 * l1), -1.0f, 1.0f);
+  float beta = std::acos(cosine) / kDegToRad;
+  float cross = startVector.x * v.y - startVector.y * v.x;
+  if (cross < 0) beta = -beta;
+  float angle = beta > 0 ? startAngle + beta : startAngle + beta + 360;
+  SetOriginalRotation({0, 0, angle});
+  SetTransform();
+}
 
 }  // namespace bt

@@ -1,0 +1,81 @@
+#include "editor/EditorScene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "editor/EditorUIWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/store/Store.h"
+#include "level/LevelStage.h"
+#include "screens/core/UIManager.h"
+
+#ifndef BRIMTIDE_SOURCE_LEVELS
+#define BRIMTIDE_SOURCE_LEVELS ""
+#endif
+
+namespace bt {
+
+std::string EditorScene::DefaultLevelFolder() {
+  std::error_code ec;
+  std::filesystem::path source = BRIMTIDE_SOURCE_LEVELS;
+  if (!source.empty() && std::filesystem::is_directory(source, ec)) return source.generic_string();
+  return (Store::DataDir() / "EditorLevels").generic_string();
+}
+
+std::string EditorScene::levelFilePath() const {
+  return Store::GetString(kLevelPathKey, DeafultLevelPath);
+}
+
+void EditorScene::SetLevelFilePath(const std::string& path) {
+  Store::SetString(kLevelPathKey, path);
+  Store::Save();
+}
+
+void EditorScene::Awake() {
+  PBase::Awake();
+  DeafultLevelPath = DefaultLevelFolder();
+  Inst = this;
+  FitCamera();
+}
+
+void EditorScene::Start() {
+  LevelStage::LoadAllObjToEditing("");
+  editorUi = UIManager::OpenWindow<EditorUIWindow>();
+}
+
+void EditorScene::Update() { FitCamera(); }
+
+void EditorScene::FitCamera() {
+  MainCameraAdjust();
+  if (!showWidenedArea) return;
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  // The corners lie one unit outside the screen on each axis; grow the view
+  // until both axes show them, with a little room to grab what sits there.
+  float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+  float grow = std::max(1.0f, 1.0f / std::max(aspect, 0.01f)) + kEditMargin;
+  cam->orthographicSize += grow;
+}
+
+void EditorScene::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void RegisterEditorScene() {
+  Engine::Get().RegisterScene(EditorScene::kSceneName, [] {
+    Node* camNode = Node::Create("Main Camera");
+    camNode->tag = "MainCamera";
+    camNode->SetPosition({0, 0, -10});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->orthographicSize = 20;
+    cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
+    Node* controller = Node::Create(EditorScene::kSceneName);
+    controller->AddComponent<EditorScene>();
+  });
+}
+
+}  // namespace bt

@@ -1,0 +1,488 @@
+#include "editor/EditorUIWindow.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "editor/EditorData.h"
+#include "editor/EditorListWindow.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorTransformBorder.h"
+#include "editor/EditorUi.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "level/LevelStage.h"
+#include "level/factory/EntitiesFactory.h"
+#include "level/objects/ObjType.h"
+#include "level/objects/Primitives.h"
+#include "mechanisms/Portal.h"
+#include "mechanisms/TriggerObj.h"
+#include "mechanisms/hints/HintObj.h"
+#include "mechanisms/hints/QuickHint.h"
+#include "screens/RenderTexManager.h"
+#include "screens/core/DelayToDo.h"
+#include "screens/core/UGUIEvent.h"
+#include "screens/core/UIManager.h"
+#include "screens/core/UiUtils.h"
+#include "water/ParticleGenerator.h"
+
+namespace bt {
+
+namespace {
+
+constexpr Color kPlayTint{0.30f, 0.80f, 0.35f, 1};
+constexpr Color kEditTint{0.90f, 0.30f, 0.30f, 1};
+
+// A whole decimal number with nothing around it; nullopt otherwise.
+std::optional<int> ParseWhole(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (!end || *end || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+void SetShown(Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+Primitives* PartnerOf(Primitives* obj) {
+  if (auto* portal = dynamic_cast<Portal*>(obj)) return portal->other.Get();
+  if (auto* trigger = dynamic_cast<TriggerObj*>(obj)) return trigger->needTriggerObj.Get();
+  return nullptr;
+}
+
+void QuickMessage(const std::string& text) {
+  if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(text, QuickHint::PosOffset::Middel);
+}
+
+}  // namespace
+
+void EditorUIWindow::Awake() {
+  scrollTrans = Utils::FindNode(node(), "ScrollView");
+  scrollContent = Utils::FindNode(scrollTrans, "Viewport/Content");
+  imageTrans = Utils::FindNode(scrollContent, "item");
+  openMenu = Utils::FindNode(node(), "openMenu");
+  editorOrPlay = Find<ui::Toggle>("editorOrPlay");
+  levelLoadUI = Utils::FindNode(node(), "levelLoadPanel");
+  levelNumIn = Find<ui::InputField>(levelLoadUI, "Input");
+  LevelLoadBtn = Find<ui::Button>(levelLoadUI, "loadBtn");
+  LevelSaveBtn = Find<ui::Button>(levelLoadUI, "saveBtn");
+  LevelSaveAllBtn = Find<ui::Button>(levelLoadUI, "saveAllBtn");
+  levelListBtn = Find<ui::Button>(levelLoadUI, "levelList/ShowBtn");
+  levelListStartIn = Find<ui::InputField>(levelLoadUI, "levelList/Input");
+  levelListEndIn = Find<ui::InputField>(levelLoadUI, "levelList/Input2");
+  saveAllIn = Find<ui::InputField>(levelLoadUI, "saveAllIn");
+  waterCountLabel = Find<ui::Text>("Time");
+  hintText = Find<ui::Text>("tutorialHint/Text");
+  palette_ = scrollTrans ? scrollTrans->GetComponent<ui::ScrollRect>() : nullptr;
+  if (!scrollContent || !imageTrans || !editorOrPlay || !levelLoadUI || !levelNumIn || !openMenu) {
+    Log::Error("EditorUIWindow: the window template lacks some of its nodes");
+    return;
+  }
+
+  CreateAllEntities();
+
+  editorOrPlay->onValueChanged.Add([this](bool on) { PlayOrEdit(on); });
+  Tint(editorOrPlay->isOn());
+  auto* menu = openMenu->GetComponent<UGUIEvent>();
+  if (!menu) menu = openMenu->AddComponent<UGUIEvent>();
+  menu->onDrag.Add([this](ui::PointerEventData& e, UGUIEvent* s) { MenuDrag(e, s); });
+  menu->onPointerClick.Add([this](ui::PointerEventData& e, UGUIEvent*) {
+    if (!e.dragging) ShowMenu();
+  });
+  if (LevelSaveBtn) LevelSaveBtn->onClick.Add([this] { SaveBtnClick(); });
+  if (LevelLoadBtn) LevelLoadBtn->onClick.Add([this] { LoadBtnClick(); });
+  if (LevelSaveAllBtn) LevelSaveAllBtn->onClick.Add([this] { SaveAllBtnClick(); });
+  if (levelListBtn) levelListBtn->onClick.Add([this] { LevelListBtnClick(); });
+  if (auto* undo = Find<ui::Button>(levelLoadUI, "undoBtn")) undo->onClick.Add([this] { Undo(); });
+  if (auto* redo = Find<ui::Button>(levelLoadUI, "redoBtn")) redo->onClick.Add([this] { Redo(); });
+  SetShown(openMenu, false);
+  SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, false);
+
+  std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
+  history_.Reset(doc);
+  savedDocument_ = doc;
+}
+
+// --- palette ------------------------------------------------------------------------
+
+void EditorUIWindow::CreateAllEntities() {
+  size_t count = 0;
+  const ObjType* kinds = AllObjTypes(count);
+  auto* itemRect = imageTrans->GetComponent<ui::RectTransform>();
+  float itemWidth = itemRect ? itemRect->sizeDelta.x : 240;
+  float spacing = 16;
+  for (size_t i = 0; i < count; ++i) {
+    ObjType kind = kinds[i];
+    // 1. the entry, a copy of the template, laid out left to right
+    Node* item = EditorUi::Copy(kTemplate, "ScrollView/Viewport/Content/item", scrollContent);
+    if (!item) return;
+    item->name = ObjTypeName(kind);
+    if (auto* rt = item->GetComponent<ui::RectTransform>())
+      rt->anchoredPosition = {spacing + static_cast<float>(i) * (itemWidth + spacing), rt->anchoredPosition.y};
+    if (auto* label = Find<ui::Text>(item, "Label")) label->text = ObjTypeName(kind);
+    // 2.-4. the live picture: an anchor in a preview slot, the object asleep on it
+    auto* raw = item->GetComponent<ui::RawImage>();
+    if (!raw) raw = item->GetComponentInChildren<ui::RawImage>(true);
+    Node* anchor = Node::Create("Point");
+    float size = (kind == ObjType::Bathtub || kind == ObjType::Container) ? 3.5f : 2.0f;
+    if (raw && RenderTexManager::GetInstance()->InitForView(anchor, raw, {0, 0, 0}, size)) {
+      auto made = EntitiesFactory::Create(kind, anchor, "");
+      if (made) (*made)->Sleep();
+      else Log::Warning("EditorUIWindow: no preview of " + ObjTypeName(kind) + ": " + made.error());
+    } else {
+      Engine::Destroy(anchor);
+    }
+    // 6. pulled out by an upward drag
+    auto* relay = item->AddComponent<UGUIEvent>();
+    relay->onDrag.Add([this](ui::PointerEventData& e, UGUIEvent* s) { OnTemplateDrag(e, s); });
+    relay->onBeginDrag.Add([this](ui::PointerEventData& e) {
+      if (palette_) palette_->OnBeginDrag(e);
+    });
+    relay->onEndDrag.Add([this](ui::PointerEventData& e) {
+      if (palette_) palette_->OnEndDrag(e);
+    });
+  }
+  if (auto* content = scrollContent->GetComponent<ui::RectTransform>())
+    content->sizeDelta = {spacing + static_cast<float>(count) * (itemWidth + spacing), content->sizeDelta.y};
+}
+
+void EditorUIWindow::OnTemplateDrag(ui::PointerEventData& e, UGUIEvent* sender) {
+  Vec2 d = e.position - e.pressPosition;
+  LevelStage* stage = LevelStage::CurEditStageInst;
+  if (d.y * mPixel2ngui <= kDragOutDistance || !stage || playing_) {
+    // Not (yet) a pull: the palette scrolls sideways as any list would.
+    if (palette_) palette_->OnDrag(e);
+    return;
+  }
+  auto kind = ParseObjType(sender->node()->name);
+  if (!kind) return;
+  auto made = EntitiesFactory::Create(*kind, stage->GameObjParent, "");
+  if (!made) {
+    Log::Error("<color=red>无法创建:</color>" + sender->node()->name + " " + made.error());
+    return;
+  }
+  Primitives* obj = *made;
+  stage->AddObjWithEditor(obj);
+  obj->Sleep();
+  if (palette_) palette_->OnEndDrag(e);
+  AttachEditing(obj);
+  if (*kind == ObjType::Portal || *kind == ObjType::TriggerObj) AttachEditing(PartnerOf(obj));
+  ui::EventSystem::Get().SetPressAndDragTarget(e, obj->node());
+  mTouchOffset = {0, 0};
+  OnPuzzleDrag(e, obj->node()->GetComponent<UGUIEvent>());
+}
+
+// --- dragging and selecting edited objects ---------------------------------------------
+
+void EditorUIWindow::AttachEditing(Primitives* obj) {
+  if (!obj) return;
+  auto* relay = obj->node()->GetComponent<UGUIEvent>();
+  if (!relay) relay = obj->node()->AddComponent<UGUIEvent>();
+  relay->onPointerDown.Clear();
+  relay->onDrag.Clear();
+  relay->onPointerClick.Clear();
+  relay->onPointerDown.Add([this](ui::PointerEventData& e, UGUIEvent* s) { OnPointDown(e, s); });
+  relay->onDrag.Add([this](ui::PointerEventData& e, UGUIEvent* s) { OnPuzzleDrag(e, s); });
+  relay->onPointerClick.Add([this](ui::PointerEventData& e, UGUIEvent* s) { OnPointerClick(e, s); });
+}
+
+void EditorUIWindow::OnPointDown(ui::PointerEventData& e, UGUIEvent* sender) {
+  if (!sender) return;
+  Node* n = sender->node();
+  Vec3 p = Utils::ScreenToLocalPos(e.position, n->Parent());
+  Vec3 local = n->LocalPosition();
+  mTouchOffset = {local.x - p.x, local.y - p.y};
+}
+
+void EditorUIWindow::OnPuzzleDrag(ui::PointerEventData& e, UGUIEvent* sender) {
+  if (!sender) return;
+  auto* obj = sender->node()->GetComponent<Primitives>();
+  if (!obj) return;
+  Vec3 p = Utils::ScreenToLocalPos(e.position, sender->node()->Parent());
+  obj->SetOriginalPos({p.x + mTouchOffset.x, p.y + mTouchOffset.y, 0});
+}
+
+void EditorUIWindow::OnPointerClick(ui::PointerEventData& e, UGUIEvent* sender) {
+  if (e.dragging || !sender || playing_) return;
+  auto* obj = sender->node()->GetComponent<Primitives>();
+  if (!obj) return;
+  UIManager* ui = UIManager::GetInst(false);
+  ui->CloseOpenedWindow<EditorTransformBorder>();
+  UIManager::OpenWindow<EditorTransformBorder>(obj);
+  SetShown(scrollTrans, false);
+  SetShown(levelLoadUI, false);
+  SetShown(openMenu, true);
+}
+
+void EditorUIWindow::ShowMenu() {
+  SetShown(scrollTrans, true);
+  SetShown(levelLoadUI, true);
+  SetShown(openMenu, false);
+  if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+}
+
+void EditorUIWindow::MenuDrag(ui::PointerEventData& e, UGUIEvent* sender) {
+  if (!sender) return;
+  auto* rt = sender->node()->GetComponent<ui::RectTransform>();
+  if (!rt || !rt->Parent()) return;
+  Vec2 local = EditorUi::ScreenToLocal(rt->Parent(), e.position);
+  // The button's anchors are its parent's centre, so the local point is its position.
+  rt->anchoredPosition = local;
+}
+
+// --- play and edit -------------------------------------------------------------------------
+
+void EditorUIWindow::Tint(bool on) {
+  if (!editorOrPlay) return;
+  if (auto* image = editorOrPlay->node()->GetComponent<ui::Image>()) image->color = on ? kPlayTint : kEditTint;
+}
+
+void EditorUIWindow::PlayOrEdit(bool on) {
+  Tint(on);
+  if (on) {
+    if (playing_) return;
+    Commit();
+    if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+    if (EditorScene::Inst) {
+      EditorScene::Inst->showWidenedArea = false;
+      EditorScene::Inst->FitCamera();
+    }
+    playing_ = true;
+    LevelLoad load = LevelStage::ToPreview();
+    if (!load) Log::Error("<color=red>试玩失败:</color>" + load.error);
+    SetShown(scrollTrans, false);
+    SetShown(openMenu, false);
+    SetShown(levelLoadUI, false);
+    SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, true);
+    return;
+  }
+  SetShown(scrollTrans, true);
+  SetShown(levelLoadUI, true);
+  LevelStage::LoadAllObjToEditing("");
+  SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, false);
+  playing_ = false;
+  if (EditorScene::Inst) {
+    EditorScene::Inst->showWidenedArea = true;
+    EditorScene::Inst->FitCamera();
+  }
+}
+
+void EditorUIWindow::Update() {
+  if (waterCountLabel && waterCountLabel->node()->ActiveInHierarchy() && ParticleGenerator::Inst)
+    waterCountLabel->text = std::to_string(ParticleGenerator::Inst->WaterCount());
+  if (playing_) return;
+  bool control = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+  if (control && Input::GetKeyDown(Key::Z)) Undo();
+  else if (control && Input::GetKeyDown(Key::Y)) Redo();
+}
+
+void EditorUIWindow::LateUpdate() {
+  // An edit is finished when the finger lifts or a key comes up; typing in a
+  // field is finished by Return or a tap elsewhere, which are among them.
+  if (playing_) return;
+  Input& in = Input::Get();
+  bool ended = in.PointerReleasedThisFrame();
+  for (Key k : {Key::Return, Key::Delete, Key::D, Key::Left, Key::Right, Key::Up, Key::Down})
+    ended = ended || Input::GetKeyUp(k);
+  if (ended) Commit();
+}
+
+// --- undo ----------------------------------------------------------------------------------------
+
+void EditorUIWindow::Commit() {
+  if (playing_ || !LevelStage::CurEditStageInst) return;
+  if (history_.Commit(LevelStage::CurEditStageInst->GetJson())) discardConfirmed_.clear();
+}
+
+void EditorUIWindow::Restore(const std::string& document) {
+  if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+  LevelStage::DestroyWorld(true);
+  LevelLoad load = LevelStage::LoadAllObjToEditing(document);
+  if (!load) Log::Error("<color=red>恢复失败:</color>" + load.error);
+  if (load.stage)
+    for (auto& ref : load.stage->loadedObj) {
+      AttachEditing(ref.Get());
+      if (dynamic_cast<Portal*>(ref.Get())) AttachEditing(PartnerOf(ref.Get()));
+    }
+}
+
+void EditorUIWindow::Undo() {
+  if (playing_) return;
+  Commit();  // an edit still in the stage counts before it is undone
+  if (auto doc = history_.Undo()) Restore(*doc);
+}
+
+void EditorUIWindow::Redo() {
+  if (playing_) return;
+  if (auto doc = history_.Redo()) Restore(*doc);
+}
+
+bool EditorUIWindow::HasUnsavedChanges() {
+  std::string now = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
+  return now != savedDocument_;
+}
+
+bool EditorUIWindow::ConfirmDiscard(const std::string& what) {
+  if (!HasUnsavedChanges() || discardConfirmed_ == what) return true;
+  discardConfirmed_ = what;
+  Log::Warning("<color=red>当前关卡有未保存的修改，再点一次将放弃修改</color>");
+  QuickMessage("当前关卡有未保存的修改，再点一次将放弃修改");
+  return false;
+}
+
+// --- files ------------------------------------------------------------------------------------------
+
+void EditorUIWindow::LoadBtnClick() {
+  std::string key = levelNumIn->text();
+  if (key.empty() || playing_) return;
+  if (!ConfirmDiscard("load:" + key)) return;
+  auto json = EditorData::ReadJsonData(key);
+  if (!json || json->empty()) return;
+  LoadWorld(*json);
+  Log::Info("<color=green>" + key + "加载成功！</color>");
+}
+
+void EditorUIWindow::LoadWorld(const std::string& json) {
+  if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+  Restore(json);
+  std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
+  history_.Reset(doc);
+  savedDocument_ = doc;
+  discardConfirmed_.clear();
+}
+
+void EditorUIWindow::SaveBtnClick() {
+  std::string key = levelNumIn->text();
+  if (key.empty()) {
+    Log::Error("<color=red>level key 不能为空！！</color>");
+    return;
+  }
+  if (playing_ || !LevelStage::CurEditStageInst) return;
+  if (auto why = EditorData::CheckKey(key)) {
+    Log::Error("<color=red>" + *why + "：" + key + "</color>");
+    QuickMessage(*why);
+    return;
+  }
+  Commit();
+  std::string doc = LevelStage::CurEditStageInst->GetJson();
+  if (!EditorData::SaveJsonData(key, doc)) return;
+  savedDocument_ = doc;
+  discardConfirmed_.clear();
+
+  saving_ = true;
+  PlayOrEdit(true);
+  SetShown(editorOrPlay->node(), false);
+  SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, false);
+  if (static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height())) < 0.75f)
+    QuickMessage("截图需要在大于3:4下截图，截图才正确！");
+  if (LevelStage* play = LevelStage::CurStageInst)
+    for (auto& ref : play->loadedObj)
+      if (auto* hint = dynamic_cast<HintObj*>(ref.Get())) Engine::Destroy(hint->node());
+  StaticUtils::DelayToDo(this, kThumbnailDelay, [this, key] {
+    CaptureThumbnail(key);
+    StaticUtils::DelayToDo(this, kThumbnailDelay, [this] {
+      PlayOrEdit(false);
+      SetShown(editorOrPlay->node(), true);
+      // The toggle never moved; its tint follows it again.
+      Tint(editorOrPlay->isOn());
+      saving_ = false;
+    });
+  });
+}
+
+void EditorUIWindow::CaptureThumbnail(const std::string& key) {
+  Camera* cam = Camera::main();
+  if (!cam) {
+    Log::Error("<color=red>截图失败: 没有主相机</color>");
+    return;
+  }
+  auto target = RenderTexture::Create(kThumbnailSize, kThumbnailSize);
+  auto previous = cam->targetTexture;
+  cam->targetTexture = target;
+  cam->Render();
+  cam->targetTexture = previous;
+  auto image = target->ReadPixels();
+  if (!image) {
+    Log::Error("<color=red>截图失败:</color>" + image.error());
+    return;
+  }
+  SaveTex(key, *image);
+}
+
+bool EditorUIWindow::SaveTex(const std::string& key, const Image& image) {
+  if (EditorData::CheckKey(key)) return false;
+  std::string folder = EditorData::GetSaveTexturePath();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  auto saved = image.SavePNG(folder + "/" + key + ".png");
+  if (!saved) Log::Error("<color=red>截图保存失败:</color>" + saved.error());
+  return static_cast<bool>(saved);
+}
+
+void EditorUIWindow::SaveAllBtnClick() {
+  std::string text = saveAllIn ? saveAllIn->text() : "";
+  if (text.empty()) {
+    QuickMessage("请输入要导出的终止关卡ID！");
+    Log::Error("<color=red>请输入一个终止ID！！</color>");
+    return;
+  }
+  auto end = ParseWhole(text);
+  if (!end) {
+    Log::Error("<color=red>终止ID不是整数:</color>" + text);
+    return;
+  }
+  EditorData::SaveOfficialData(*end);
+}
+
+void EditorUIWindow::LevelListBtnClick() {
+  if (playing_) return;
+  int start = Store::GetInt("LevelListStart", 1001);
+  int end = Store::GetInt("LevelListEnd", 1100);
+  if (levelListStartIn && !levelListStartIn->text().empty()) {
+    auto v = ParseWhole(levelListStartIn->text());
+    if (!v) return Log::Error("<color=red>起始ID不是整数:</color>" + levelListStartIn->text());
+    start = *v;
+    Store::SetInt("LevelListStart", start);
+  }
+  if (levelListEndIn && !levelListEndIn->text().empty()) {
+    auto v = ParseWhole(levelListEndIn->text());
+    if (!v) return Log::Error("<color=red>终止ID不是整数:</color>" + levelListEndIn->text());
+    end = *v;
+    Store::SetInt("LevelListEnd", end);
+  }
+  std::string current = levelNumIn->text().empty() ? std::to_string(start) : levelNumIn->text();
+  auto n = ParseWhole(current);
+  if (!n) return Log::Error("<color=red>关卡ID不是整数:</color>" + current);
+  if (!ConfirmDiscard("list")) return;
+  auto documents = std::make_shared<std::vector<std::string>>(EditorData::LoadListData(start, end));
+  int initial = (start <= *n && *n <= end) ? *n : start;
+  std::function<void(const std::string&)> choose = [this, documents, start](const std::string& number) {
+    auto k = ParseWhole(number);
+    if (!k) return;
+    size_t index = static_cast<size_t>(*k - start);
+    if (index >= documents->size()) return;
+    levelNumIn->SetText(number);
+    LoadWorld((*documents)[index]);
+  };
+  UIManager::OpenWindow<EditorListWindow>(start, end, initial, choose);
+}
+
+}  // namespace bt
