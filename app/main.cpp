@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/game/GameSetup.h"
+#include "editor/EditorComponents.h"
+#include "editor/EditorScene.h"
 #include "app/game/Showcase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,6 +40,7 @@ struct Options {
   bool touch = false;      // a finger held on the screen once the level is up
   float touchX = 0, touchY = 0;
   bool dev = false;        // the home window's developer panel
+  bool editor = false;     // the level editor's scene instead of the game
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -56,6 +59,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
     else if (a == "--play") o.play = true;
     else if (a == "--dev") o.dev = true;
+    else if (a == "--editor") o.editor = true;
     else if (a == "--touch") {
       char* end = nullptr;
       if (i + 1 < argc) {
@@ -87,7 +91,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 void PrintHelp() {
   std::puts(
-      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] [--verbose]\n"
+      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] [--editor] [--verbose]\n"
       "  --headless         run without a window (no display needed)\n"
       "  --frames N         stop after N frames (headless runs default to 120)\n"
       "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
@@ -95,6 +99,7 @@ void PrintHelp() {
       "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
       "  --showcase         the engine's test scene instead of the game\n"
       "  --dev              show the developer panel on the home window\n"
+      "  --editor           the level editor (levels are saved to the level folder)\n"
       "  --verbose          print the development log");
 }
 
@@ -107,6 +112,16 @@ bool HasDisplay() {
 // Every component set templates may name, the object kinds, the store and
 // the level catalog; then the game scene.
 void StartGame(const Options& o) {
+  if (o.editor) {
+    // The editor scene alone: no start-up object, no home window, no ads.
+    bt::RegisterGameComponents();
+    bt::RegisterGameKinds();
+    bt::RegisterEditorComponents();
+    bt::Store::OpenDefault();
+    bt::RegisterEditorScene();
+    bt::Engine::Get().LoadScene(bt::EditorScene::kSceneName);
+    return;
+  }
   bt::RegisterGameComponents();
   bt::RegisterGameKinds();
   bt::RegisterHomeComponents();  // the home window opens on the game scene's first frame

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
+#include "mechanisms/LevelObjectPicker.h"
 #include "screens/core/UIManager.h"
 
 #ifndef BRIMTIDE_SOURCE_LEVELS
@@ -43,6 +44,7 @@ void EditorScene::Awake() {
 }
 
 void EditorScene::Start() {
+  InstallLevelObjectPicker();  // edited objects take the pointer through their colliders
   LevelStage::LoadAllObjToEditing("");
   editorUi = UIManager::OpenWindow<EditorUIWindow>();
 }

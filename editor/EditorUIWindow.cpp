@@ -92,6 +92,7 @@ void EditorUIWindow::Awake() {
   waterCountLabel = Find<ui::Text>("Time");
   hintText = Find<ui::Text>("tutorialHint/Text");
   palette_ = scrollTrans ? scrollTrans->GetComponent<ui::ScrollRect>() : nullptr;
+  EditorUi::Wire(node());
   if (!scrollContent || !imageTrans || !editorOrPlay || !levelLoadUI || !levelNumIn || !openMenu) {
     Log::Error("EditorUIWindow: the window template lacks some of its nodes");
     return;
