@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "level/LevelData.h"
+#include "level/LevelStage.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -46,7 +48,7 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
-               "       brimtide-solve play KEY X FRAMES\n"
+               "       brimtide-solve play KEY X FRAMES [--trace] [--levels DIR]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        most seconds per level (solve, default 120)\n"
                "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
@@ -200,9 +202,32 @@ int Idle(const Args& a) {
   return ok ? 0 : 1;
 }
 
+// Where the duck is every half second while the plan plays (level authoring).
+void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& plan) {
+  bs::LevelSession s(key, json);
+  int holdFrames = plan.steps.size() > 1 ? plan.steps[1].frames : 0;
+  s.Press({plan.steps[0].x, plan.steps[0].y});
+  for (int f = 0; f < holdFrames + 600 && !s.Won() && !s.Failed(); ++f) {
+    if (f == holdFrames) s.Release();
+    s.RunFrames(1);
+    if (f % 30 == 0) {
+      bt::Node* duck = s.Stage() ? s.Stage()->GameObjParent->FindChild("Duck") : nullptr;
+      if (duck)
+        std::printf("  %5.2fs duck (%.2f, %.2f) water %d\n", f / 60.0, duck->Position().x, duck->Position().y,
+                    s.Particles());
+    }
+  }
+}
+
 int Play(int argc, char** argv) {
-  if (argc == 7 && std::string(argv[5]) == "--levels") gLevels = argv[6];
-  else if (argc != 5) return Usage();
+  bool trace = false;
+  for (int i = 5; i < argc; ++i) {
+    std::string o = argv[i];
+    if (o == "--levels" && i + 1 < argc) gLevels = argv[++i];
+    else if (o == "--trace") trace = true;
+    else return Usage();
+  }
+  if (argc < 5) return Usage();
   std::string key = argv[2];
   double x = 0, frames = 0;
   if (!ParseNumber(argv[3], x) || !ParseNumber(argv[4], frames) || frames < 0) return Usage();
@@ -214,6 +239,7 @@ int Play(int argc, char** argv) {
   bs::Plan plan;
   plan.steps = {bs::PlanStep::Press(static_cast<float>(x), 16), bs::PlanStep::Hold(static_cast<int>(frames)),
                 bs::PlanStep::Release()};
+  if (trace) TraceDuck(key, *json, plan);
   bs::RunResult r = bs::RunPlan(key, *json, plan);
   std::printf("%s: %s, %d particles, %d stars, frame %d\n", key.c_str(),
               r.won ? "won" : (r.failed ? "lost" : "not won"), r.particles, r.stars, r.endFrame);
