@@ -11,6 +11,7 @@
 #include "editor/EditorComponents.h"
 #include "editor/EditorScene.h"
 #include "app/game/Showcase.h"
+#include "mechanisms/LevelObjectPicker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -124,6 +125,7 @@ void StartGame(const Options& o) {
   }
   bt::RegisterGameComponents();
   bt::RegisterGameKinds();
+  bt::InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
   bt::RegisterHomeComponents();  // the home window opens on the game scene's first frame
   // Without a home window the scene's first frame starts the last level itself.
   if (o.play) bt::GameSceneHooks::Get().openHomeView = nullptr;
