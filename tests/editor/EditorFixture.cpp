@@ -1,0 +1,102 @@
+#include "tests/editor/EditorFixture.h"
+
+#include "app/game/GameSetup.h"
+#include "editor/EditorComponents.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "level/LevelStageHooks.h"
+#include "level/SceneSetting.h"
+#include "level/factory/EntitiesFactory.h"
+#include "screens/core/UIManager.h"
+
+namespace bt::test {
+
+void EditorTest::SetUp() {
+  EngineTest::SetUp();
+  Screen::SetSize(768, 1024);
+  RegisterGameComponents();
+  EntitiesFactory::ResetKinds();
+  RegisterGameKinds();
+  RegisterEditorComponents();
+  SceneSetting::Reload();
+  LevelStageHooks::Get() = {};
+  Store::Open(TempDir() / "store.db");
+  levelFolder = (TempDir() / "levels").generic_string();
+  Store::SetString(EditorScene::kLevelPathKey, levelFolder);
+  RegisterEditorScene();
+  engine().LoadScene(EditorScene::kSceneName);
+  engine().RunFrames(3);
+  ASSERT_NE(EditorScene::Inst, nullptr);
+  ASSERT_NE(EditorScene::Inst->editorUi, nullptr);
+}
+
+void EditorTest::TearDown() {
+  LevelStage::DestroyWorld(false);
+  LevelStage::DestroyWorld(true);
+  EngineTest::TearDown();
+  Store::Close();
+  EntitiesFactory::ResetKinds();
+  LevelStageHooks::Get() = {};
+}
+
+Vec2 EditorTest::ScreenOf(Vec3 world) {
+  Vec3 s = Camera::main()->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+Vec2 EditorTest::CentreOf(Node* uiNode) {
+  auto* rt = uiNode->GetComponent<ui::RectTransform>();
+  Rect r = rt->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+void EditorTest::Drag(Vec2 from, Vec2 to, int steps) {
+  Input::Get().Press(from);
+  engine().RunFrames(1);
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    Input::Get().Move(from + (to - from) * t);
+    engine().RunFrames(1);
+  }
+  Input::Get().Release(to);
+  engine().RunFrames(2);
+}
+
+void EditorTest::Tap(Vec2 at) {
+  Input::Get().Press(at);
+  engine().RunFrames(1);
+  Input::Get().Release(at);
+  engine().RunFrames(2);
+}
+
+void EditorTest::Key(bt::Key k) {
+  Input::Get().KeyPress(k);
+  engine().RunFrames(2);
+}
+
+Primitives* EditorTest::PullOut(const std::string& kind, Vec3 to) {
+  Node* item = Window().scrollContent->FindChild(kind);
+  if (!item) return nullptr;
+  // Bring the entry into view first, as an author scrolls the palette.
+  auto* scroll = Window().scrollTrans->GetComponent<ui::ScrollRect>();
+  auto* rt = item->GetComponent<ui::RectTransform>();
+  auto* content = Window().scrollContent->GetComponent<ui::RectTransform>();
+  content->anchoredPosition = {-rt->anchoredPosition.x, content->anchoredPosition.y};
+  (void)scroll;
+  engine().RunFrames(1);
+  size_t before = Stage()->loadedObj.size();
+  Drag(CentreOf(item), ScreenOf(to), 8);
+  if (Stage()->loadedObj.size() != before + 1) return nullptr;
+  return Stage()->loadedObj.back().Get();
+}
+
+int EditorTest::LiveCount() {
+  int n = 0;
+  for (auto& r : Stage()->loadedObj)
+    if (r && !r->node()->IsDestroyPending()) ++n;
+  return n;
+}
+
+}  // namespace bt::test

@@ -1,0 +1,41 @@
+// The editor scene headless, driven like an author: press, move, release,
+// keys. The level folder is a fresh temporary folder, the store a fresh file.
+#pragma once
+
+#include <string>
+
+#include "editor/EditorScene.h"
+#include "editor/EditorUIWindow.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "level/LevelStage.h"
+#include "level/objects/Primitives.h"
+#include "tests/support/TestEngine.h"
+
+namespace bt::test {
+
+class EditorTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  EditorUIWindow& Window() { return *EditorScene::Inst->editorUi; }
+  LevelStage* Stage() { return LevelStage::CurEditStageInst; }
+  /// The screen pixel of a level world point.
+  static Vec2 ScreenOf(Vec3 world);
+  /// The screen pixel at the centre of a UI node.
+  static Vec2 CentreOf(Node* uiNode);
+  /// Press at `from`, move in `steps` frames to `to`, release.
+  void Drag(Vec2 from, Vec2 to, int steps = 6);
+  void Tap(Vec2 at);
+  void Key(bt::Key k);
+  /// Pulls a kind out of the palette onto world point `to`; returns the new object.
+  Primitives* PullOut(const std::string& kind, Vec3 to);
+  /// Live objects of the editing stage.
+  int LiveCount();
+  std::string levelFolder;
+};
+
+}  // namespace bt::test
