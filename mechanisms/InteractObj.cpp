@@ -74,22 +74,23 @@ void InteractObj::Break() {
   broken_ = true;
   if (Rope* tied = rope.Get()) Engine::Destroy(tied->node());
   rope = nullptr;
-  // Destruction waits for the end of the frame, so the position read below
-  // is still the object's.
-  Engine::Destroy(node());
 
   LevelStage* stage = LevelStage::CurStageInst;
-  if (!stage || !stage->node() || stage->node()->IsDestroyPending()) return;
-  stage->RemoveObjWithEditor(this);
-  Common::PlaySoundEffect("SFX:pop");
-  auto effect = Templates::Instantiate(kBreakEffect, stage->GameObjParent);
-  if (effect) {
-    (*effect)->SetLocalPosition(node()->LocalPosition());
-    Engine::Destroy(*effect, kBreakEffectLife);
-  } else {
-    Log::Error("<color=red>" + effect.error() + "</color>");
+  if (stage && stage->node() && !stage->node()->IsDestroyPending()) {
+    stage->RemoveObjWithEditor(this);
+    Common::PlaySoundEffect("SFX:pop");
+    auto effect = Templates::Instantiate(kBreakEffect, stage->GameObjParent);
+    if (effect) {
+      (*effect)->SetLocalPosition(node()->LocalPosition());
+      Engine::Destroy(*effect, kBreakEffectLife);
+    } else {
+      Log::Error("<color=red>" + effect.error() + "</color>");
+    }
+    Common::PlayVibration(2);
   }
-  Common::PlayVibration(2);
+  // Last: outside a frame (a tool, a direct call) the destroy happens at once
+  // and takes this component with it.
+  Engine::Destroy(node());
 }
 
 }  // namespace bt

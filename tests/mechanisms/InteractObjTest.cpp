@@ -98,15 +98,21 @@ TEST_F(InteractObjTest, WindowManagerRelayTakesTheTapWhenPresent) {
     relayed = &n;
     handler = std::move(onClick);
   };
-  LevelStage* stage = Play(Document(Breakable(0, 0, "", "Fixed")));
+  LevelStage* stage = Play(Document(Breakable(2, 3, "", "Fixed")));
   auto* obj = Obj<InteractObj>(stage, 0);
   ASSERT_TRUE(obj && handler);
   EXPECT_EQ(relayed, obj->node());
   EXPECT_EQ(obj->node()->GetComponent<ObjClickReceiver>(), nullptr) << "one listener, not two";
+  // Called between frames, where a destroy happens at once: the burst must
+  // still appear where the object was.
   ui::PointerEventData e;
   handler(e, nullptr);
-  engine().Frame();
   EXPECT_EQ(CountLive<InteractObj>(stage), 0);
+  EXPECT_TRUE(stage->loadedObj.empty());
+  Node* effect = stage->GameObjParent->FindChild("dianji");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->LocalPosition().x, 2, 1e-4);
+  EXPECT_NEAR(effect->LocalPosition().y, 3, 1e-4);
 }
 
 TEST_F(InteractObjTest, BreakWithoutAPlayStageOnlyDestroys) {
