@@ -1,6 +1,7 @@
 // The tip dialog and the quick messages, as a player sees them.
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/HinttipsView.h"
@@ -30,9 +31,11 @@ TEST_F(HinttipsViewTest, ShowsAStarCountATextOrNothingAndOkCloses) {
   EXPECT_FALSE(empty->text->node()->ActiveSelf());
 
   engine().Frame();
+  // OK destroys the window, so only a weak handle may be asked afterwards.
   for (HinttipsView* v : {empty, notice, chapter}) {
+    WeakRef<HinttipsView> window(v);
     TapScreen(ScreenCentre(v->node()->Find("Btn_ok")));
-    EXPECT_TRUE(v->IsClosed());
+    EXPECT_FALSE(window) << "OK closes and destroys the tip dialog";
   }
   EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<HinttipsView>(), nullptr);
 }
