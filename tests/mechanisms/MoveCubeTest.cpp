@@ -118,7 +118,9 @@ TEST_F(MoveCubeTest, TrackIsDrawnPerSegmentBehindTheSceneAndGrowsWithEachPointAd
   EXPECT_EQ(cube->node()->LocalPosition(), (Vec3{0, 0, 0}));
   EXPECT_EQ(cube->GetJson(), CubeRecord(0, 0, "1", "0|0|3|4|3|0|0|0|"));
 
-  WeakRef<Node> line = first->node();
+  // Adding a point redraws the whole track, so `first` is gone by now.
+  ASSERT_NE(cube->linelist[0].Get(), nullptr);
+  WeakRef<Node> line = cube->linelist[0]->node();
   EXPECT_TRUE(line);
   LevelStage::DestroyWorld(true);
   engine().RunFrames(1);
