@@ -88,7 +88,10 @@ Primitives* EditorTest::PullOut(const std::string& kind, Vec3 to) {
   engine().RunFrames(1);
   size_t before = Stage()->loadedObj.size();
   Drag(CentreOf(item), ScreenOf(to), 8);
-  if (Stage()->loadedObj.size() != before + 1) return nullptr;
+  if (Stage()->loadedObj.size() != before + 1) {
+    ADD_FAILURE() << kind << ": " << before << " objects before the pull, " << Stage()->loadedObj.size() << " after";
+    return nullptr;
+  }
   return Stage()->loadedObj.back().Get();
 }
 

@@ -79,7 +79,7 @@ TEST_F(EditorTest, MoveStretchAndRotateThroughTheFrame) {
   EXPECT_EQ(frame->angle->text(), "90.00");
 }
 
-TEST_F(EditorTest, CopyAndDeleteWithKeysAndPortalEndsGoTogether) {
+TEST_F(EditorTest, CopyWithControlDLeavesTwinsAndTheFrameOnTheFirst) {
   Primitives* tub = PullOut("Bathtub", {-3, 0, 0});
   ASSERT_NE(tub, nullptr);
   Tap(ScreenOf({-3, 0, 0}));
@@ -91,18 +91,27 @@ TEST_F(EditorTest, CopyAndDeleteWithKeysAndPortalEndsGoTogether) {
   ASSERT_EQ(LiveCount(), 2);
   EXPECT_EQ(Stage()->loadedObj[1]->GetJson(), tub->GetJson());
   EXPECT_EQ(Frame()->target.Get(), tub);
-  Tap(CentreOf(Window().openMenu));  // back to the palette
+  // The first tap lands on the frame's background, which closes the frame;
+  // the second reaches the menu button and brings the palette back.
+  Tap(CentreOf(Window().openMenu));
   EXPECT_EQ(Frame(), nullptr);
+  EXPECT_FALSE(Window().scrollTrans->ActiveSelf());
+  Tap(CentreOf(Window().openMenu));
+  EXPECT_TRUE(Window().scrollTrans->ActiveSelf());
+}
 
+TEST_F(EditorTest, DeletingOnePortalEndDeletesBoth) {
   Primitives* portal = PullOut("Portal", {4, 4, 0});
   ASSERT_NE(portal, nullptr);
-  Portal* other = dynamic_cast<Portal*>(portal)->other.Get();
-  ASSERT_NE(other, nullptr);
-  WeakRef<Portal> otherRef(other);
-  Tap(ScreenOf(portal->node()->Position()));
+  WeakRef<Portal> otherRef(dynamic_cast<Portal*>(portal)->other.Get());
+  ASSERT_TRUE(otherRef);
+  // The gates' colliders are small sensors off the gate's centre, so the
+  // frame is opened the way a click on the gate opens it.
+  UIManager::OpenWindow<EditorTransformBorder>(portal);
+  engine().RunFrames(1);
   ASSERT_NE(Frame(), nullptr);
   Key(bt::Key::Delete);
-  EXPECT_EQ(LiveCount(), 2);
+  EXPECT_EQ(LiveCount(), 0);
   EXPECT_FALSE(otherRef);
   EXPECT_EQ(Frame(), nullptr);
 }
