@@ -19,7 +19,25 @@ std::filesystem::path MakeTempDir(const std::string& hint) {
   return dir;
 }
 
+namespace {
+// Tests run in parallel processes; anything that reaches the process-wide store
+// without opening one of its own (a button's sound switch, say) gets a file of
+// this process, never one shared with another test.
+void IsolateDataFolder() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static std::filesystem::path dir = MakeTempDir("data");
+  setenv("BRIMTIDE_DATA_DIR", dir.c_str(), 1);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
+}
+}  // namespace
+
 void EngineTest::SetUp() {
+  IsolateDataFolder();
   Random::Seed(12345);
   engine_ = std::make_unique<Engine>(EngineConfig{});
 }
