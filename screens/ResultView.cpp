@@ -211,10 +211,11 @@ void ResultView::GoHome() {
 
 void ResultView::Close() {
   if (IsClosed()) return;
-  BaseView::Close();
-  Voice::PlayBgMusic();
+  // Outside a frame the base close destroys the window at once: finish first.
   if (show_) Engine::Get().Delays().Cancel(show_->pending);
   show_.reset();
+  Voice::PlayBgMusic();
+  BaseView::Close();
 }
 
 }  // namespace bt

@@ -255,8 +255,9 @@ void LevelUIView::Unsubscribe() {
 }
 
 void LevelUIView::Close() {
-  BaseView::Close();
+  // Outside a frame the base close destroys the window at once: let go first.
   Unsubscribe();
+  BaseView::Close();
 }
 
 void LevelUIView::OnDestroy() { Unsubscribe(); }

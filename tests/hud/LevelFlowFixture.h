@@ -101,6 +101,7 @@ class LevelFlowTest : public EngineTest {
     RegisterGameScene();
     engine().LoadScene("GameScene");
     engine().RunFrames(1);
+    homeOpened = 0;  // the scene's first frame opens the home window; count only the player's way back
     ASSERT_TRUE(UserModel::Inst().LoadLevelData());
   }
 
