@@ -21,6 +21,13 @@ struct FontState {
   int index = 0;
   bool chinese = false;
   std::map<int, TTF_Font*> bySize;
+  // The fonts live for the whole run; close them when it ends so each face's
+  // FreeType and HarfBuzz data goes with it. Nothing here ever quits the font
+  // library, but a font must not outlive it should something else do so.
+  ~FontState() {
+    if (!TTF_WasInit()) return;
+    for (auto& [size, f] : bySize) TTF_CloseFont(f);
+  }
 };
 FontState& State() {
   static FontState s;
