@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
 #include "editor/EditorComponents.h"
 #include "editor/EditorScene.h"
 #include "app/game/Showcase.h"
@@ -25,7 +26,6 @@
 #include "level/scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
 #include "platform/startup/ApplicationScene.h"
-#include "screens/HomeComponents.h"
 #include "screens/HomeView.h"
 
 namespace {
@@ -126,7 +126,7 @@ void StartGame(const Options& o) {
   bt::RegisterGameComponents();
   bt::RegisterGameKinds();
   bt::InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
-  bt::RegisterHomeComponents();  // the home window opens on the game scene's first frame
+  bt::RegisterGameWindows();  // the home window opens on the game scene's first frame
   // Without a home window the scene's first frame starts the last level itself.
   if (o.play) bt::GameSceneHooks::Get().openHomeView = nullptr;
   bt::Store::OpenDefault();

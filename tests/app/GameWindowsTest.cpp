@@ -1,0 +1,83 @@
+// The game as the binary starts it, played through its menus: the home
+// window's buttons must lead to the chapter list and to a level with its HUD.
+// Both failed silently when the game never registered the windows above the
+// game scene (the level ran bare, the level button only logged a warning).
+#include <gtest/gtest.h>
+
+#include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "level/LevelStage.h"
+#include "level/hud/LevelUIView.h"
+#include "level/scene/GameScene.h"
+#include "profile/UserModel.h"
+#include "screens/ChapterView.h"
+#include "screens/HomeView.h"
+#include "screens/core/UIManager.h"
+#include "tests/support/TestEngine.h"
+
+namespace bt::test {
+namespace {
+
+class GameWindows : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::SetSize(768, 1024);
+    Store::Open(TempDir() / "profile.db");
+    UserModel::DestroyInst();
+    RegisterGameComponents();
+    RegisterGameKinds();
+    RegisterGameWindows();
+    ASSERT_TRUE(UserModel::Inst().LoadLevelData());
+    RegisterGameScene();
+    engine().LoadScene("GameScene");
+    engine().RunFrames(3);
+    manager = UIManager::GetInst(true);
+    ASSERT_NE(manager, nullptr);
+    home = manager->GetOpenWindow<HomeView>();
+    ASSERT_NE(home, nullptr) << "the game scene opens the home window first";
+  }
+  void TearDown() override {
+    LevelStage::DestroyWorld(false);
+    EngineTest::TearDown();
+    UserModel::DestroyInst();
+    Store::Close();
+  }
+  void TapNode(const char* path) {
+    Node* n = home->node()->Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    auto* rt = n->GetComponent<ui::RectTransform>();
+    Rect r = rt->WorldRect();
+    Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (ui::Canvas* c = rt->canvas()) at = c->WorldToScreen(at);
+    Input::Get().Press(at);
+    engine().RunFrames(2);
+    Input::Get().Release(at);
+    engine().RunFrames(2);
+  }
+  UIManager* manager = nullptr;
+  HomeView* home = nullptr;
+};
+
+TEST_F(GameWindows, StartButtonOpensTheLevelWithItsHud) {
+  TapNode("Panel/btn_start");
+  engine().RunFrames(60);
+  ASSERT_NE(LevelStage::CurStageInst, nullptr);
+  EXPECT_NE(manager->GetOpenWindow<LevelUIView>(), nullptr);
+  EXPECT_EQ(manager->GetOpenWindow<HomeView>(), nullptr);
+}
+
+TEST_F(GameWindows, LevelButtonOpensTheChapterList) {
+  TapNode("Panel/btn_level");
+  engine().RunFrames(10);
+  EXPECT_NE(manager->GetOpenWindow<ChapterView>(), nullptr);
+  EXPECT_EQ(manager->GetOpenWindow<HomeView>(), nullptr);
+}
+
+}  // namespace
+}  // namespace bt::test
