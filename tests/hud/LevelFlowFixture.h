@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +182,15 @@ class LevelFlowTest : public EngineTest {
     for (const SentEvent& e : events)
       if (e.name == name) out.push_back(e);
     return out;
+  }
+
+  /// Where a picture of the screen goes: below $BRIMTIDE_SHOTS when it is set
+  /// (kept for a person to look at), else in this test's temporary folder.
+  std::string ShotPath(const std::string& name) {
+    const char* keep = std::getenv("BRIMTIDE_SHOTS");
+    std::filesystem::path dir = keep && *keep ? std::filesystem::path(keep) : TempDir();
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
   }
 
   std::vector<SentEvent> events;
