@@ -9,8 +9,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
+#include "level/objects/Primitives.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "screens/core/UIManager.h"
 
@@ -19,6 +23,40 @@
 #endif
 
 namespace bt {
+
+namespace {
+
+// An edited object whose own picture covers the world point, topmost first.
+// Colliders do not always cover what an author sees: a portal gate is an
+// ellipse with its trigger above and its thin floor below, and a tap on its
+// middle hits neither.
+Node* EditedObjectDrawnAt(Vec2 world) {
+  LevelStage* stage = LevelStage::CurEditStageInst;
+  Node* parent = stage ? stage->GameObjParent : nullptr;
+  if (!parent || !parent->ActiveInHierarchy()) return nullptr;
+  for (size_t i = parent->ChildCount(); i-- > 0;) {
+    Node* n = parent->GetChild(i);
+    if (!n->ActiveInHierarchy() || n->IsDestroyPending() || !n->GetComponent<Primitives>()) continue;
+    if (!ui::ExecuteEvents::GetEventHandler<ui::IPointerClickHandler>(n)) continue;
+    auto* sprite = n->GetComponent<SpriteRenderer>();
+    if (!sprite || !sprite->Enabled()) continue;
+    if (sprite->LocalBounds().Contains(n->InverseTransformPoint(world))) return n;
+  }
+  return nullptr;
+}
+
+// The level-object picker, then the pictures of the edited objects.
+Node* PickForEditing(Vec2 screen) {
+  Node* hit = PickLevelObject(screen);
+  if (hit && ui::ExecuteEvents::GetEventHandler<ui::IPointerClickHandler>(hit)) return hit;
+  Camera* cam = Camera::main();
+  if (!cam) return hit;
+  Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  Node* drawn = EditedObjectDrawnAt({world.x, world.y});
+  return drawn ? drawn : hit;
+}
+
+}  // namespace
 
 std::string EditorScene::DefaultLevelFolder() {
   std::error_code ec;
@@ -44,7 +82,9 @@ void EditorScene::Awake() {
 }
 
 void EditorScene::Start() {
-  InstallLevelObjectPicker();  // edited objects take the pointer through their colliders
+  // Edited objects take the pointer through their colliders or, where those
+  // leave gaps, through their own picture.
+  ui::EventSystem::Get().SetWorldPicker(PickForEditing);
   LevelStage::LoadAllObjToEditing("");
   editorUi = UIManager::OpenWindow<EditorUIWindow>();
 }

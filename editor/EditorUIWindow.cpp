@@ -19,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -116,6 +117,14 @@ void EditorUIWindow::Awake() {
   if (auto* redo = Find<ui::Button>(levelLoadUI, "redoBtn")) redo->onClick.Add([this] { Redo(); });
   SetShown(openMenu, false);
   SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, false);
+  for (Node* n : {openMenu, editorOrPlay->node()}) {
+    auto* canvas = n->AddComponent<ui::Canvas>();
+    canvas->overrideSorting = true;
+    if (ui::Canvas* root = canvas->rootCanvas(); root && root != canvas) canvas->sortingLayerName = root->sortingLayerName;
+    canvas->sortingOrder = 1;
+    canvas->SetEnabled(false);
+    raised_.push_back(canvas);
+  }
 
   std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
   history_.Reset(doc);
@@ -287,6 +296,13 @@ void EditorUIWindow::PlayOrEdit(bool on) {
 }
 
 void EditorUIWindow::Update() {
+  // The selection frame's rotation background covers the screen; the menu
+  // button and the play toggle sit above it while it is open, so the first
+  // tap on them does what it says instead of only closing the frame.
+  UIManager* ui = UIManager::GetInst(true);
+  bool frameOpen = ui && ui->GetOpenWindow<EditorTransformBorder>();
+  for (ui::Canvas* canvas : raised_)
+    if (canvas->Enabled() != frameOpen) canvas->SetEnabled(frameOpen);
   if (waterCountLabel && waterCountLabel->node()->ActiveInHierarchy() && ParticleGenerator::Inst)
     waterCountLabel->text = std::to_string(ParticleGenerator::Inst->WaterCount());
   if (playing_) return;

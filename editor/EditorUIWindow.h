@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/EditorHistory.h"
 #include "engine/core/Math.h"
@@ -19,6 +20,7 @@ class Primitives;
 class UGUIEvent;
 namespace ui {
 class Button;
+class Canvas;
 class InputField;
 class PointerEventData;
 class RawImage;
@@ -107,6 +109,8 @@ class EditorUIWindow : public BaseView {
   void Tint(bool on);
 
   ui::ScrollRect* palette_ = nullptr;
+  /// Own-sorting canvases on the menu button and the toggle, on while a frame is open.
+  std::vector<ui::Canvas*> raised_;
   EditorHistory history_;
   std::string savedDocument_;
   std::string discardConfirmed_;

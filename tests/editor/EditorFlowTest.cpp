@@ -91,13 +91,55 @@ TEST_F(EditorTest, CopyWithControlDLeavesTwinsAndTheFrameOnTheFirst) {
   ASSERT_EQ(LiveCount(), 2);
   EXPECT_EQ(Stage()->loadedObj[1]->GetJson(), tub->GetJson());
   EXPECT_EQ(Frame()->target.Get(), tub);
-  // The first tap lands on the frame's background, which closes the frame;
-  // the second reaches the menu button and brings the palette back.
+  // The menu button lies above the frame's background: one tap brings the
+  // palette back and closes the frame.
   Tap(CentreOf(Window().openMenu));
   EXPECT_EQ(Frame(), nullptr);
-  EXPECT_FALSE(Window().scrollTrans->ActiveSelf());
-  Tap(CentreOf(Window().openMenu));
   EXPECT_TRUE(Window().scrollTrans->ActiveSelf());
+  EXPECT_TRUE(Window().levelLoadUI->ActiveSelf());
+  EXPECT_FALSE(Window().openMenu->ActiveSelf());
+}
+
+TEST_F(EditorTest, PlayToggleTakesItsFirstTapWhileAnObjectIsSelected) {
+  ASSERT_NE(PullOut("Duck", {0, 2, 0}), nullptr);
+  Tap(ScreenOf({0, 2, 0}));
+  ASSERT_NE(Frame(), nullptr);
+  Tap(CentreOf(Window().editorOrPlay->node()));
+  EXPECT_TRUE(Window().editorOrPlay->isOn());
+  EXPECT_TRUE(Window().IsPlaying());
+  EXPECT_EQ(Frame(), nullptr);
+  // A tap on the background itself still only closes the frame.
+  Tap(CentreOf(Window().editorOrPlay->node()));
+  ASSERT_NE(PullOut("Bathtub", {-3, -2, 0}), nullptr);
+  Tap(ScreenOf({-3, -2, 0}));
+  ASSERT_NE(Frame(), nullptr);
+  Tap(ScreenOf({4, 5, 0}));
+  EXPECT_EQ(Frame(), nullptr);
+  EXPECT_FALSE(Window().scrollTrans->ActiveSelf());
+}
+
+TEST_F(EditorTest, TappingEitherPortalGateAnywhereOnItSelectsIt) {
+  Primitives* portal = PullOut("Portal", {4, 4, 0});
+  ASSERT_NE(portal, nullptr);
+  Portal* other = dynamic_cast<Portal*>(portal)->other.Get();
+  ASSERT_NE(other, nullptr);
+  Drag(ScreenOf(other->OriginalPos()), ScreenOf({-4, -3, 0}));  // the second gate moves by itself
+  EXPECT_NEAR(other->OriginalPos().x, -4, 0.05);
+  EXPECT_NEAR(portal->OriginalPos().x, 4, 0.05);
+  // The middle of a gate has no collider (trigger above, floor below); the
+  // tap must still select it, as must taps on the trigger and the floor.
+  struct Case { Primitives* gate; float dy; };
+  for (Case c : {Case{portal, 0}, Case{portal, 0.3f}, Case{portal, -0.3f}, Case{other, 0}}) {
+    Vec3 p = c.gate->OriginalPos();
+    Tap(ScreenOf({p.x + 0.4f, p.y + c.dy, 0}));
+    ASSERT_NE(Frame(), nullptr) << "gate at " << p.x << " offset " << c.dy;
+    EXPECT_EQ(Frame()->target.Get(), c.gate);
+    Tap(CentreOf(Window().openMenu));
+    ASSERT_EQ(Frame(), nullptr);
+  }
+  // A tap beside the gate selects nothing.
+  Tap(ScreenOf({4, 5.5f, 0}));
+  EXPECT_EQ(Frame(), nullptr);
 }
 
 TEST_F(EditorTest, DeletingOnePortalEndDeletesBoth) {
@@ -105,10 +147,7 @@ TEST_F(EditorTest, DeletingOnePortalEndDeletesBoth) {
   ASSERT_NE(portal, nullptr);
   WeakRef<Portal> otherRef(dynamic_cast<Portal*>(portal)->other.Get());
   ASSERT_TRUE(otherRef);
-  // The gates' colliders are small sensors off the gate's centre, so the
-  // frame is opened the way a click on the gate opens it.
-  UIManager::OpenWindow<EditorTransformBorder>(portal);
-  engine().RunFrames(1);
+  Tap(ScreenOf({4, 4, 0}));
   ASSERT_NE(Frame(), nullptr);
   Key(bt::Key::Delete);
   EXPECT_EQ(LiveCount(), 0);
