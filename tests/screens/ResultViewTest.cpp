@@ -3,6 +3,12 @@
 // stars were lost.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+
 #include "level/GameState.h"
 #include "profile/ChapterModel.h"
 #include "profile/tables/ChapterTemplate.h"
@@ -210,6 +216,51 @@ TEST_F(ResultTest, TheFirstThreeStarPassOnTheFourthStartReportsFourAndFour) {
   ASSERT_FALSE(ends.empty());
   EXPECT_EQ(std::get<int>(ends.back().values[2]), 4);
   EXPECT_EQ(std::get<std::string>(ends.back().values[4]), "4;4");
+}
+
+}  // namespace
+}  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+// The shipped first level, won by pouring behind the duck as a new player does.
+class FirstWinTest : public ResultTest {
+ protected:
+  std::string LevelDocument(const std::string& key) override {
+    if (key != "1001") return FloorLevel();
+    std::ifstream in(std::string(BRIMTIDE_SOURCE_LEVELS) + "/1001.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(FirstWinTest, PouringTheDuckIntoTheTubOpensTheResultWithTheGaugesStars) {
+  Play("1001", StartType::Home);
+  ASSERT_NE(Stage(), nullptr);
+  Vec3 finger = Camera::main()->WorldToScreenPoint({-6, 0, 0});
+  Input::Get().Press({finger.x, finger.y});
+  for (int frame = 0; frame < 12 * 60 && Stage()->gameState() == GameState::Starting; ++frame) Frames(1);
+  Input::Get().Release({finger.x, finger.y});
+  ASSERT_EQ(Stage()->gameState(), GameState::Success);
+  EXPECT_FALSE(Hud()->group->interactable);
+  int drops = Water();
+  int stars = Hud()->curStarLevel;
+  EXPECT_EQ(stars, drops <= 400 ? 3 : drops <= 500 ? 2 : 1) << drops << " drops";
+  Seconds(2.05f);
+  if (stars < 3) {
+    ThreeStarView* offer = Window<ThreeStarView>();
+    ASSERT_NE(offer, nullptr) << "a " << stars << "-star win first offers the video";
+    EXPECT_EQ(Window<ResultView>(), nullptr);
+    TapPath(offer, "NoBtn");
+  }
+  ResultView* result = Window<ResultView>();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(Level("1001").passGrade(), stars);
+  Seconds(2.1f);
+  EXPECT_EQ(StarsShown(result), stars);
+  EXPECT_TRUE(Shown(result, "Panel/Button/btn_next"));
 }
 
 }  // namespace
