@@ -30,6 +30,11 @@ TEST_F(ScreensTest, BackTwiceOpensOneQuitDialogAndCancelClosesIt) {
   ASSERT_NE(quit, nullptr);
   EXPECT_EQ(quit->Find<ui::Text>("Panel/@GameQuit")->text, "你确定要退出吗?");
   EXPECT_EQ(quit->Find<ui::Text>("Btn_ok/@Ok")->text, "好的");
+  // The Chinese text table's "@Cancel" reads "quit"; on the button that
+  // keeps the game running it would tell the player the opposite.
+  auto* cancelLabel = quit->Find<ui::Button>("Btn_Cancel")->node()->GetComponentInChildren<ui::Text>();
+  ASSERT_NE(cancelLabel, nullptr);
+  EXPECT_EQ(cancelLabel->text, "取消");
 
   TapNode(quit->Find<ui::Button>("Btn_Cancel")->node());
   EXPECT_EQ(m.GetOpenWindow<QuitView>(), nullptr);
