@@ -11,6 +11,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "level/LevelStage.h"
 #include "level/hud/LevelUIView.h"
 #include "level/scene/GameScene.h"
@@ -77,6 +78,24 @@ TEST_F(GameWindows, LevelButtonOpensTheChapterList) {
   engine().RunFrames(10);
   EXPECT_NE(manager->GetOpenWindow<ChapterView>(), nullptr);
   EXPECT_EQ(manager->GetOpenWindow<HomeView>(), nullptr);
+}
+
+TEST_F(GameWindows, HudShowsOneLevelLabelForTwoDigitLevels) {
+  LevelData* data = UserModel::Inst().GetLevelData("1013");
+  ASSERT_NE(data, nullptr);
+  GameScene::scene->PlayLevel(*data, StartType::LevelList);
+  engine().RunFrames(3);
+  LevelUIView* hud = manager->GetOpenWindow<LevelUIView>();
+  ASSERT_NE(hud, nullptr);
+  auto* label = hud->Find<ui::Text>("sp_top/tx_level");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "关卡 13");
+  // Any other label in the top bar that names a level must name this one.
+  for (auto* t : hud->node()->GetComponentsInChildren<ui::Text>()) {
+    if (t != label && t->text.find("关卡") != std::string::npos) {
+      EXPECT_EQ(t->text, label->text) << "a stale level label at " << t->node()->name;
+    }
+  }
 }
 
 }  // namespace
