@@ -30,7 +30,9 @@ TEST_F(FirstLevelTest, HoldingTheFingerBehindTheDuckWinsLevel1001) {
     Release();
     EXPECT_EQ(stage->gameState(), GameState::Success) << "finger at " << x << ", after " << frames / 60.0f << " s";
     // Three stars for a first level when the finger is close behind the duck.
-    if (x > -5) EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 400) << "finger at " << x;
+    if (x > -5) {
+      EXPECT_LT(ParticleGenerator::Inst->WaterCount(), 400) << "finger at " << x;
+    }
     Hold(Frames(4));  // the win plays on into the next level behind the black; then the next try
     LevelStage::DestroyWorld(false);
     Hold(1);
