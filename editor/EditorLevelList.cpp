@@ -59,6 +59,9 @@ void EditorLevelList::Refresh(bool force) {
     }
     n->SetActive(true);
     if (auto* rt = n->GetComponent<ui::RectTransform>()) {
+      // Cells are measured from the content's top-left corner, whatever
+      // anchors the entry template came with.
+      rt->anchorMin = rt->anchorMax = {0, 1};
       int row = data / columns, col = data % columns;
       rt->anchoredPosition = {(static_cast<float>(col) + 0.5f) * cellSize.x,
                               -(static_cast<float>(row) + 0.5f) * cellSize.y};

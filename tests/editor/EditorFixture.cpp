@@ -4,6 +4,7 @@
 #include "editor/EditorComponents.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "level/LevelStageHooks.h"
@@ -74,6 +75,19 @@ void EditorTest::Tap(Vec2 at) {
 void EditorTest::Key(bt::Key k) {
   Input::Get().KeyPress(k);
   engine().RunFrames(2);
+}
+
+void EditorTest::Type(ui::InputField* field, const std::string& text, bool submit) {
+  ASSERT_NE(field, nullptr);
+  Tap(CentreOf(field->node()));
+  ASSERT_TRUE(field->isFocused()) << "the tap on the field did not focus it";
+  for (int i = 0; i < 256 && !field->text().empty(); ++i) Key(bt::Key::Backspace);
+  ASSERT_EQ(field->text(), "");
+  for (char c : text) {
+    Input::Get().TypeText(std::string(1, c));
+    engine().RunFrames(1);
+  }
+  if (submit) Key(bt::Key::Return);
 }
 
 Primitives* EditorTest::PullOut(const std::string& kind, Vec3 to) {

@@ -14,6 +14,10 @@
 #include "level/objects/Primitives.h"
 #include "tests/support/TestEngine.h"
 
+namespace bt::ui {
+class InputField;
+}
+
 namespace bt::test {
 
 class EditorTest : public EngineTest {
@@ -31,6 +35,9 @@ class EditorTest : public EngineTest {
   void Drag(Vec2 from, Vec2 to, int steps = 6);
   void Tap(Vec2 at);
   void Key(bt::Key k);
+  /// Taps the field, erases its text, types `text` one character a frame,
+  /// then Return when `submit`.
+  void Type(ui::InputField* field, const std::string& text, bool submit = true);
   /// Pulls a kind out of the palette onto world point `to`; returns the new object.
   Primitives* PullOut(const std::string& kind, Vec3 to);
   /// Live objects of the editing stage.

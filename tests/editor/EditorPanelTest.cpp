@@ -98,20 +98,6 @@ class PanelTest : public EditorTest {
     Tap(CentreOf(Window().openMenu));
   }
 
-  /// Taps the field, clears it, types `text` one character a frame; Return when `submit`.
-  void Type(ui::InputField* field, const std::string& text, bool submit = true) {
-    ASSERT_NE(field, nullptr);
-    Tap(CentreOf(field->node()));
-    ASSERT_TRUE(field->isFocused()) << "the tap on the field did not focus it";
-    for (int i = 0; i < 64 && !field->text().empty(); ++i) Key(bt::Key::Backspace);
-    ASSERT_EQ(field->text(), "");
-    for (char c : text) {
-      Input::Get().TypeText(std::string(1, c));
-      engine().RunFrames(1);
-    }
-    if (submit) Key(bt::Key::Return);
-  }
-
   static Json Record(Primitives* obj) { return Json::parse(obj->GetJson()); }
   static Json SavedRecord(LevelStage* stage, size_t i) { return Json::parse(stage->GetJson())["root"][i]; }
 };
