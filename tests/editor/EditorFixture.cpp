@@ -19,10 +19,11 @@ void EditorTest::SetUp() {
   Screen::SetSize(768, 1024);
   RegisterGameComponents();
   EntitiesFactory::ResetKinds();
+  // Cleared before the kinds register theirs: play in the editor pours real water.
+  LevelStageHooks::Get() = {};
   RegisterGameKinds();
   RegisterEditorComponents();
   SceneSetting::Reload();
-  LevelStageHooks::Get() = {};
   Store::Open(TempDir() / "store.db");
   levelFolder = (TempDir() / "levels").generic_string();
   Store::SetString(EditorScene::kLevelPathKey, levelFolder);
