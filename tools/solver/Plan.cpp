@@ -28,6 +28,9 @@ bool HasFrames(PlanStep::Op op) { return op == PlanStep::Op::Hold || op == PlanS
 // Positions are stored rounded to a hundredth: what the solver tries is on
 // that grid, and the file stays readable.
 float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+// The same hundredth as the file writes it: rounded in double, so -1.6f is
+// stored as -1.6 and not as the float's widened -1.600000023841858.
+double StoredCoordinate(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
 
 }  // namespace
 
@@ -46,8 +49,8 @@ Json Plan::ToJson() const {
     Json j = Json::object();
     j["op"] = OpName(s.op);
     if (HasPosition(s.op)) {
-      j["x"] = Round2(s.x);
-      j["y"] = Round2(s.y);
+      j["x"] = StoredCoordinate(s.x);
+      j["y"] = StoredCoordinate(s.y);
     }
     if (HasFrames(s.op)) j["frames"] = s.frames;
     out.push_back(std::move(j));

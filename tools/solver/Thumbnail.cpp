@@ -25,17 +25,21 @@ Result<bool> RenderThumbnail(const std::string& key, const std::string& json, co
   for (Primitives* obj : hints) Engine::Destroy(obj->node());
   session.RunFrames(kThumbnailFrames);
 
+  return SaveCameraPicture(file);
+}
+
+Result<bool> SaveCameraPicture(const std::filesystem::path& file, int size) {
   Camera* cam = Camera::main();
-  if (!cam) return Result<bool>::Fail("no main camera to draw level " + key);
-  auto target = RenderTexture::Create(kThumbnailSize, kThumbnailSize);
+  if (!cam) return Result<bool>::Fail("no main camera to draw " + file.string());
+  auto target = RenderTexture::Create(size, size);
   cam->targetTexture = target;
   cam->Render();
   auto image = target->ReadPixels();
   cam->targetTexture = nullptr;
-  if (!image) return Result<bool>::Fail("level " + key + ": " + image.error());
+  if (!image) return Result<bool>::Fail(file.string() + ": " + image.error());
 
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return Result<bool>::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
   return image->SavePNG(file);
 }

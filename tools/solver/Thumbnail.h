@@ -17,4 +17,8 @@ inline constexpr int kThumbnailFrames = 6;
 /// Renders the level's thumbnail into file (its folder is created when missing).
 Result<bool> RenderThumbnail(const std::string& key, const std::string& json, const std::filesystem::path& file);
 
+/// Draws what the main camera sees now into a size × size PNG (level
+/// authoring: a picture of a run in progress).
+Result<bool> SaveCameraPicture(const std::filesystem::path& file, int size = kThumbnailSize);
+
 }  // namespace bt::solver

@@ -4,6 +4,7 @@
 //   brimtide-solve verify [KEY...] [--solutions FILE]
 //   brimtide-solve idle [KEY...] [--seconds S]
 //   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
+//                  [--shot PNG --at S]      or draw the view S seconds in
 //   brimtide-solve thumbs [KEY...] [--out DIR]
 //
 // --levels DIR reads the documents from DIR (a level in the making).
@@ -48,7 +49,7 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
-               "       brimtide-solve play KEY X FRAMES [--trace] [--levels DIR]\n"
+               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        most seconds per level (solve, default 120)\n"
                "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
@@ -219,13 +220,38 @@ void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& 
   }
 }
 
+// A picture of the pour at a moment of the run (level authoring: where the
+// duck and the water are when a plan goes wrong).
+int Shoot(const std::string& key, const std::string& json, float x, int holdFrames, double atSeconds,
+          const std::filesystem::path& file) {
+  bs::LevelSession s(key, json);
+  int at = static_cast<int>(atSeconds * 60);
+  s.Press({x, 16});
+  for (int f = 0; f < at; ++f) {
+    if (f == holdFrames) s.Release();
+    s.RunFrames(1);
+  }
+  auto done = bs::SaveCameraPicture(file);
+  if (!done) {
+    std::cerr << "brimtide-solve: " << done.error() << "\n";
+    return 1;
+  }
+  std::printf("%s\n", file.string().c_str());
+  return 0;
+}
+
 int Play(int argc, char** argv) {
   bool trace = false;
+  std::string shot;
+  double at = 0;
   for (int i = 5; i < argc; ++i) {
     std::string o = argv[i];
     if (o == "--levels" && i + 1 < argc) gLevels = argv[++i];
     else if (o == "--trace") trace = true;
-    else return Usage();
+    else if (o == "--shot" && i + 1 < argc) shot = argv[++i];
+    else if (o == "--at" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], at) || at < 0) return Usage();
+    } else return Usage();
   }
   if (argc < 5) return Usage();
   std::string key = argv[2];
@@ -239,6 +265,7 @@ int Play(int argc, char** argv) {
   bs::Plan plan;
   plan.steps = {bs::PlanStep::Press(static_cast<float>(x), 16), bs::PlanStep::Hold(static_cast<int>(frames)),
                 bs::PlanStep::Release()};
+  if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot);
   if (trace) TraceDuck(key, *json, plan);
   bs::RunResult r = bs::RunPlan(key, *json, plan);
   std::printf("%s: %s, %d particles, %d stars, frame %d\n", key.c_str(),
