@@ -8,6 +8,7 @@
 
 #include "editor/EditorScene.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
 #include "level/SceneSetting.h"
 #include "level/format/LevelPackExport.h"
@@ -48,6 +49,11 @@ std::string EditorData::GetPath(bool isSigle) {
 
 std::string EditorData::GetSaveTexturePath() {
   std::string folder = LevelFolder();
+  // The built-in levels of a source checkout keep their thumbnails where the
+  // game reads them, so an author's save shows in the level lists at once.
+  std::error_code ec;
+  if (!folder.empty() && fs::equivalent(folder, BRIMTIDE_SOURCE_LEVELS, ec))
+    return (Resources::Root() / "LevelConfig" / "LevelTexture").generic_string();
   return (folder.empty() ? EditorJsonPath() : folder) + "/LevelTexture";
 }
 
