@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -120,6 +123,11 @@ void LevelSession::RunFrames(int frames) {
   }
 }
 
+Vec2 LevelSession::DuckPosition() const {
+  Node* duck = Stage() && Stage()->GameObjParent ? Stage()->GameObjParent->FindChild("Duck") : nullptr;
+  return duck ? Vec2{duck->Position().x, duck->Position().y} : Vec2{};
+}
+
 int LevelSession::Particles() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->WaterCount() : 0; }
 bool LevelSession::Won() const { return Stage() && Stage()->gameState() == GameState::Success; }
 bool LevelSession::Failed() const { return Stage() && Stage()->gameState() == GameState::Fail; }
@@ -128,9 +136,11 @@ namespace {
 
 // Runs frames one by one, noting the first frame the attempt ended.
 // Returns true when the run should stop.
-bool Step(LevelSession& s, int frames, RunResult& r, const RunOptions& o) {
+bool Step(LevelSession& s, Vec2 duckStart, int frames, RunResult& r, const RunOptions& o) {
   for (int f = 0; f < frames; ++f) {
     s.RunFrames(1);
+    Vec2 d = s.DuckPosition() - duckStart;
+    r.duckTravel = std::max(r.duckTravel, std::sqrt(d.x * d.x + d.y * d.y));
     if (r.endFrame < 0 && (s.Won() || s.Failed())) {
       r.endFrame = s.Frame();
       r.won = s.Won();
@@ -152,6 +162,7 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
     return r;
   }
   bool stop = false;
+  const Vec2 duckStart = s.DuckPosition();
   for (const PlanStep& step : plan.steps) {
     if (stop) break;
     switch (step.op) {
@@ -169,12 +180,12 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
         }
         break;
       case PlanStep::Op::Hold:
-      case PlanStep::Op::Wait: stop = Step(s, step.frames, r, options); break;
+      case PlanStep::Op::Wait: stop = Step(s, duckStart, step.frames, r, options); break;
     }
   }
   if (!stop) {
     s.Release();
-    Step(s, options.settleFrames, r, options);
+    Step(s, duckStart, options.settleFrames, r, options);
   }
   if (r.endFrame < 0) r.particles = s.Particles();
   r.frames = s.Frame();

@@ -46,6 +46,9 @@ struct RunResult {
   int frames = 0;
   /// Stars the attempt earns under the level's "starWaterCount" (0 when not won).
   int stars = 0;
+  /// Farthest the duck got from where it started, in world units: a pour
+  /// that never moves the duck will not win with less water either.
+  float duckTravel = 0;
   /// Set when the document did not load.
   std::string error;
 };
@@ -81,6 +84,8 @@ class LevelSession {
   /// Frames played since the level started.
   int Frame() const { return frame_; }
   int Particles() const;
+  /// Where the duck is now (its start when the level has none).
+  Vec2 DuckPosition() const;
   bool Won() const;
   bool Failed() const;
 

@@ -114,7 +114,31 @@ struct Candidate {
   RunResult result;
 };
 
+bool ByResult(const Candidate& a, const Candidate& b) { return Better(a.result, b.result); }
+
+// The nozzle gives about 0.7 particles a frame once the first drop is out.
+constexpr float kParticlesPerFrame = 0.7f;
+constexpr int kFramesBeforeFirstDrop = 10;
+// A pour that moved the duck less than this did not reach it.
+constexpr float kDuckMoved = 0.25f;
+// Short pours, as parts of the longest pour that can still earn three stars.
+constexpr float kShortPours[] = {0.3f, 0.5f, 0.7f, 0.8f};
+// Pour points given short pours.
+constexpr size_t kShortPourPoints = 6;
+
+// How long to pour at a point: `frames`, but a pour that comes before the
+// taps ends just before the first tap is due.
+Pour PourAt(float x, int frames, TapOrder order, const std::vector<HintTap>& script) {
+  if (order == TapOrder::PourFirst && !script.empty())
+    frames = std::min(frames, std::max(10, static_cast<int>(script.front().seconds * kFps) - 1));
+  return {x, frames};
+}
+
 }  // namespace
+
+int PourFramesFor(int water) {
+  return static_cast<int>(std::lround(static_cast<float>(water) / kParticlesPerFrame)) + kFramesBeforeFirstDrop;
+}
 
 bool Better(const RunResult& a, const RunResult& b) {
   if (a.won != b.won) return a.won;
@@ -130,57 +154,91 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
   std::vector<HintTap> script = taps ? *taps : std::vector<HintTap>{};
   std::vector<TapOrder> orders = {TapOrder::TapsFirst};
   if (!script.empty()) orders.push_back(TapOrder::PourFirst);
+  auto threeStars = [](const RunResult& r) { return r.won && r.stars >= 3; };
+  auto done = [&] { return search.OutOfBudget(); };
 
   if (!known.steps.empty()) search.Try(known);
 
-  // 1. Coarse scan: every whole x across the view, pouring until the end.
   std::vector<Candidate> winners;
-  for (TapOrder order : orders)
-    for (float x = -kHalfWidth; x <= kHalfWidth && !search.OutOfBudget(); x += 1) {
-      Pour pour{x, order == TapOrder::PourFirst ? 0 : kPourUntilEnd};
-      if (order == TapOrder::PourFirst) {
-        // Pour until just before the first tap is due.
-        pour.frames = std::max(10, static_cast<int>(script.front().seconds * kFps) - 1);
-      }
-      RunResult r = search.Try(BuildPlan(pour, script, order));
-      if (r.won) winners.push_back({pour, order, r});
+  // Short pours at one point, shortest first, until one wins with three
+  // stars: water in flight often finishes the job after the finger lifts,
+  // and a short pour may keep the duck on course where a long one washes it
+  // past the tub.
+  auto shortPours = [&](const Candidate& c) {
+    for (float part : kShortPours) {
+      if (done()) return false;
+      Pour p{c.pour.x, std::max(6, static_cast<int>(std::lround(static_cast<float>(c.pour.frames) * part)))};
+      RunResult r = search.Try(BuildPlan(p, script, c.order));
+      if (r.won) winners.push_back({p, c.order, r});
+      if (threeStars(r)) return true;
+    }
+    return false;
+  };
+
+  // 1. Scan every whole x, pouring as long as can still earn three stars:
+  //    a longer pour only wins with more water. Both tap orders are tried at
+  //    a point before moving on, so a level with taps is scanned as widely.
+  //    A point that wins with fewer stars gets its short pours at once.
+  const int longest = options.threeStarWater > 0 ? PourFramesFor(options.threeStarWater) : kPourUntilEnd;
+  std::vector<Candidate> moved;
+  bool found = threeStars(search.Best().result);
+  for (float x = -kHalfWidth; x <= kHalfWidth && !found && !done(); x += 1)
+    for (TapOrder order : orders) {
+      if (found || done()) break;
+      Candidate c{PourAt(x, longest, order, script), order, {}};
+      c.result = search.Try(BuildPlan(c.pour, script, order));
+      if (c.result.won) winners.push_back(c);
+      found = threeStars(c.result) || (c.result.won && shortPours(c));
+      if (!c.result.won && c.result.duckTravel >= kDuckMoved) moved.push_back(c);
     }
 
-  // 2. Shorter pours for the most frugal winners: water already in flight
-  //    often finishes the job after the finger lifts.
-  std::sort(winners.begin(), winners.end(),
-            [](const Candidate& a, const Candidate& b) { return Better(a.result, b.result); });
-  if (winners.size() > 4) winners.resize(4);
-  std::vector<Candidate> refined = winners;
-  for (const Candidate& c : winners) {
-    int full = std::min(c.pour.frames, c.result.endFrame);
-    for (float f : {0.25f, 0.35f, 0.45f, 0.55f, 0.7f, 0.85f}) {
-      if (search.OutOfBudget()) break;
-      Pour p{c.pour.x, std::max(6, static_cast<int>(static_cast<float>(full) * f))};
-      RunResult r = search.Try(BuildPlan(p, script, c.order));
-      if (r.won) refined.push_back({p, c.order, r});
-    }
-  }
+  // 2. No three stars yet: short pours where the duck moved farthest.
+  std::stable_sort(moved.begin(), moved.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.result.duckTravel > b.result.duckTravel; });
+  if (moved.size() > kShortPourPoints) moved.resize(kShortPourPoints);
+  for (const Candidate& c : moved)
+    if (found || done() || (found = shortPours(c))) break;
 
   // 3. Nudge the best pour point and length.
-  std::sort(refined.begin(), refined.end(),
-            [](const Candidate& a, const Candidate& b) { return Better(a.result, b.result); });
-  if (!refined.empty()) {
-    Candidate best = refined.front();
+  std::sort(winners.begin(), winners.end(), ByResult);
+  if (!winners.empty()) {
+    Candidate best = winners.front();
     for (float dx : {-0.5f, 0.5f, -0.25f, 0.25f}) {
       for (float f : {0.8f, 1.0f}) {
-        if (search.OutOfBudget()) break;
+        if (done()) break;
         Pour p{best.pour.x + dx, std::max(6, static_cast<int>(static_cast<float>(best.pour.frames) * f))};
         search.Try(BuildPlan(p, script, best.order));
       }
     }
   }
+  if (threeStars(search.Best().result)) return search.Finish();
 
-  // 4. Nothing won: pour at one point, then move to another and pour on.
+  // 4. No three stars yet: pour until the attempt ends at every whole x, then
+  //    shorter pours for the most frugal winners.
+  std::vector<Candidate> full;
+  for (float x = -kHalfWidth; x <= kHalfWidth && !done(); x += 1)
+    for (TapOrder order : orders) {
+      if (done()) break;
+      Pour pour = PourAt(x, kPourUntilEnd, order, script);
+      RunResult r = search.Try(BuildPlan(pour, script, order));
+      if (r.won) full.push_back({pour, order, r});
+    }
+  std::sort(full.begin(), full.end(), ByResult);
+  if (full.size() > 4) full.resize(4);
+  for (const Candidate& c : full) {
+    int pourFrames = std::min(c.pour.frames, c.result.endFrame);
+    for (float f : {0.25f, 0.35f, 0.45f, 0.55f, 0.7f, 0.85f}) {
+      if (done()) break;
+      Pour p{c.pour.x, std::max(6, static_cast<int>(static_cast<float>(pourFrames) * f))};
+      search.Try(BuildPlan(p, script, c.order));
+    }
+  }
+
+  // 5. Nothing won: pour at one point, then move to another and pour on.
   if (!search.Best().result.won) {
     for (int first : {30, 60, 100})
-      for (float x1 = -kHalfWidth; x1 <= kHalfWidth && !search.OutOfBudget(); x1 += 2)
-        for (float x2 = -kHalfWidth; x2 <= kHalfWidth && !search.OutOfBudget(); x2 += 2) {
+      for (float x1 = -kHalfWidth; x1 <= kHalfWidth && !done(); x1 += 2)
+        for (float x2 = -kHalfWidth; x2 <= kHalfWidth && !done(); x2 += 2) {
           if (x1 == x2) continue;
           Plan plan;
           plan.steps = {PlanStep::Press(x1, kPressY), PlanStep::Hold(first), PlanStep::Move(x2, kPressY),

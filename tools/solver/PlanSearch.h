@@ -2,11 +2,15 @@
 // then least water, then soonest). Deterministic: the same level, budget and
 // seed give the same plan.
 //
-//   1. a coarse scan: pour at each x across the view until the attempt ends
-//      (with the hint script's taps, before or after the pour);
-//   2. the most frugal winners are poured for shorter times;
-//   3. the best plan's pour point is nudged;
-//   4. when nothing has won, pours that move once from one point to another.
+//   1. a scan: pour at each whole x across the view for as long as still
+//      earns three stars (with the hint script's taps, before or after the
+//      pour), noting how far each pour moves the duck;
+//   2. short pours: at the points that won, then the points that moved the
+//      duck farthest, a few durations shortest first; the search stops at
+//      the first three-star win it finds there;
+//   3. the best plan's pour point is nudged and its pour shortened;
+//   4. when nothing has won with three stars: pours until the attempt ends,
+//      then pours that move once from one point to another.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,9 @@ struct SearchOptions {
   double budgetSeconds = 120;
   /// Stop early once a plan wins with at most this much water (0: never).
   int goodEnough = 0;
+  /// Most water that still earns three stars (0: unknown); sets how long the
+  /// scan pours.
+  int threeStarWater = 0;
   /// Called after every run (progress output).
   std::function<void(const Plan&, const RunResult&)> onRun;
 };
@@ -45,5 +52,9 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
 
 /// True when a beats b: won first, then less water, then an earlier end.
 bool Better(const RunResult& a, const RunResult& b);
+
+/// Frames of pouring that emit about `water` particles (the nozzle's rate,
+/// with the frames before the first drop).
+int PourFramesFor(int water);
 
 }  // namespace bt::solver

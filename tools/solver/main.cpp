@@ -1,6 +1,7 @@
 // brimtide-solve: finds, checks and pictures the built-in levels.
 //
 //   brimtide-solve solve [KEY...] [--max-runs N] [--budget SECONDS] [--out FILE]
+//                        [--fresh] [--jobs N]
 //   brimtide-solve verify [KEY...] [--solutions FILE]
 //   brimtide-solve idle [KEY...] [--seconds S]
 //   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
@@ -11,11 +12,16 @@
 //
 // Keys default to every built-in level (1001 to 1020). Levels are read from
 // levels/, solutions from levels/solutions.json. Exit 0 when every level
-// asked for passed, 1 when one did not, 2 for a bad command line.
+// asked for passed (solve: won with three stars), 1 when one did not, 2 for a
+// bad command line.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,6 +31,7 @@
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
+#include "tools/solver/Processes.h"
 #include "tools/solver/Thumbnail.h"
 
 namespace bs = bt::solver;
@@ -40,7 +47,17 @@ struct Args {
   std::string out;
   std::string solutions;
   bool verbose = false;
+  /// Search without replaying the stored plans (solve).
+  bool fresh = false;
+  /// Levels solved side by side (solve); 0: as many as the machine suggests.
+  int jobs = 0;
+  /// Internal: solve the keys in this process and write only their
+  /// solutions to this file (a worker of a parallel solve).
+  std::string worker;
 };
+
+// The program's own path, for starting workers.
+std::string gSelf;
 
 // The folder the level documents are read from (--levels).
 std::filesystem::path gLevels;
@@ -52,6 +69,8 @@ int Usage() {
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        most seconds per level (solve, default 120)\n"
+               "  --fresh           search from scratch, without replaying the stored plans (solve)\n"
+               "  --jobs N          levels solved side by side (solve, default: up to 8)\n"
                "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
                "  --solutions FILE  solutions to replay (verify)\n"
                "  --seconds S       how long to wait without water (idle, default 10)\n"
@@ -90,6 +109,14 @@ bool Parse(int argc, char** argv, Args& a) {
     } else if (s == "--levels") {
       if (i + 1 >= argc) return false;
       gLevels = argv[++i];
+    } else if (s == "--fresh") {
+      a.fresh = true;
+    } else if (s == "--jobs") {
+      if (!value(v) || v < 1) return false;
+      a.jobs = static_cast<int>(v);
+    } else if (s == "--worker") {
+      if (i + 1 >= argc) return false;
+      a.worker = argv[++i];
     } else if (s == "--verbose") {
       a.verbose = true;
     } else if (!s.empty() && s[0] == '-') {
@@ -107,6 +134,104 @@ std::vector<float> Thresholds(const std::string& key) {
   return data.StarWaterCount();
 }
 
+void PrintSolveHeader() {
+  std::printf("%-6s %-4s %9s %5s %8s %5s  plan\n", "level", "won", "particles", "stars", "seconds", "runs");
+  std::fflush(stdout);
+}
+
+// Searches one level; prints its table row. The solution is set when it won.
+bool SolveOne(const Args& a, const std::string& key, const bs::Solutions& stored, bs::Solution& out) {
+  auto json = Level(key);
+  if (!json) {
+    std::cerr << "brimtide-solve: " << json.error() << "\n";
+    std::printf("%-6s %-4s %9s %5s %8s %5s  %s\n", key.c_str(), "no", "-", "-", "-", "-", "no level");
+    return false;
+  }
+  bs::SearchOptions o;
+  o.maxRuns = a.maxRuns;
+  o.budgetSeconds = a.budget;
+  if (a.verbose)
+    o.onRun = [](const bs::Plan& p, const bs::RunResult& r) {
+      std::fprintf(stderr, "  %s -> %s %d (duck moved %.1f)\n", p.Describe().c_str(),
+                   r.won ? "won" : (r.failed ? "lost" : "-"), r.particles, r.duckTravel);
+    };
+  std::vector<float> t = Thresholds(key);
+  if (t.size() >= 3) {
+    o.threeStarWater = static_cast<int>(t[2]);
+    // Three stars is what a good solution earns; stop searching there once
+    // the water is well inside the limit.
+    o.goodEnough = static_cast<int>(t[2] * 0.6f);
+  }
+  bs::Plan known;
+  if (auto it = stored.find(key); it != stored.end() && !a.fresh) known = it->second.plan;
+  bs::SearchOutcome found = bs::SolveLevel(key, *json, o, known);
+  std::printf("%-6s %-4s %9d %5d %8.1f %5d  %s\n", key.c_str(), found.won ? "yes" : "no", found.result.particles,
+              found.result.stars, found.seconds, found.runs, found.won ? found.plan.Describe().c_str() : "-");
+  std::fflush(stdout);
+  if (!found.won) return false;
+  out = {found.plan, found.result.particles, found.result.stars, found.result.endFrame, o.seed};
+  return true;
+}
+
+// A search replays the stored plan first, so what it finds is never worse;
+// a fresh search did not, and replaces a stored plan only when it beats it.
+bool Keeps(const Args& a, const bs::Solutions& stored, const std::string& key, const bs::Solution& found) {
+  auto it = stored.find(key);
+  if (!a.fresh || it == stored.end()) return true;
+  const bs::Solution& old = it->second;
+  if (found.stars != old.stars) return found.stars > old.stars;
+  if (found.particles != old.particles) return found.particles < old.particles;
+  return found.frame < old.frame;
+}
+
+int DefaultJobs(size_t levels) {
+  unsigned cores = std::thread::hardware_concurrency();
+  int jobs = cores > 1 ? static_cast<int>(cores / 2) : 1;
+  return std::clamp(jobs, 1, std::min(8, static_cast<int>(levels)));
+}
+
+// Each level in a worker process of its own, at most `jobs` at a time; the
+// workers write their solutions apart and this process merges them, so the
+// solutions file is written by one process only.
+bool SolveInWorkers(const Args& a, const std::filesystem::path& file, int jobs, bs::Solutions& solutions,
+                    std::vector<std::string>& rows) {
+  std::error_code ec;
+  auto dir = std::filesystem::temp_directory_path() / ("brimtide-solve-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << "brimtide-solve: cannot create " << dir << ": " << ec.message() << "\n";
+    return false;
+  }
+  std::vector<bs::ProcessJob> work;
+  for (const std::string& key : a.keys) {
+    bs::ProcessJob job;
+    job.argv = {gSelf, "solve", key, "--max-runs", std::to_string(a.maxRuns), "--budget", std::to_string(a.budget),
+                "--out", file.string(), "--worker", (dir / (key + ".json")).string()};
+    if (a.fresh) job.argv.push_back("--fresh");
+    if (a.verbose) job.argv.push_back("--verbose");
+    if (!gLevels.empty()) job.argv.insert(job.argv.end(), {"--levels", gLevels.string()});
+    job.output = dir / (key + ".txt");
+    work.push_back(std::move(job));
+  }
+  std::vector<int> codes = bs::RunProcesses(work, jobs);
+  bool allThreeStars = true;
+  for (size_t i = 0; i < a.keys.size(); ++i) {
+    const std::string& key = a.keys[i];
+    auto text = bs::ReadText(work[i].output);
+    std::string row = text ? *text : std::string();
+    // The worker's table row comes after its header line.
+    if (auto nl = row.find('\n'); nl != std::string::npos) row = row.substr(nl + 1);
+    while (!row.empty() && row.back() == '\n') row.pop_back();
+    auto found = bs::ReadSolutions(dir / (key + ".json"));
+    if (found && found->count(key)) solutions[key] = found->at(key);
+    if (codes[i] != 0) allThreeStars = false;
+    if (codes[i] != 0 && codes[i] != 1) row = key + "    worker ended with code " + std::to_string(codes[i]);
+    rows.push_back(row);
+  }
+  std::filesystem::remove_all(dir, ec);
+  return allThreeStars;
+}
+
 int Solve(const Args& a) {
   std::filesystem::path file = a.out.empty() ? bs::LevelsDir() / "solutions.json" : std::filesystem::path(a.out);
   auto stored = bs::ReadSolutions(file);
@@ -115,46 +240,41 @@ int Solve(const Args& a) {
     return 1;
   }
   bs::Solutions solutions = *stored;
-  bool allWon = true;
-  std::printf("%-6s %-4s %9s %5s %8s %5s  plan\n", "level", "won", "particles", "stars", "seconds", "runs");
-  for (const std::string& key : a.keys) {
-    auto json = Level(key);
-    if (!json) {
-      std::cerr << "brimtide-solve: " << json.error() << "\n";
-      allWon = false;
-      continue;
+  int jobs = a.jobs > 0 ? a.jobs : DefaultJobs(a.keys.size());
+  if (!a.worker.empty()) jobs = 1;
+  bool allThreeStars = true;
+  if (jobs > 1 && a.keys.size() > 1) {
+    std::vector<std::string> rows;
+    allThreeStars = SolveInWorkers(a, file, jobs, solutions, rows);
+    PrintSolveHeader();
+    for (const std::string& row : rows) std::printf("%s\n", row.c_str());
+  } else {
+    PrintSolveHeader();
+    bs::Solutions mine;
+    for (const std::string& key : a.keys) {
+      bs::Solution s;
+      bool won = SolveOne(a, key, solutions, s);
+      if (won && Keeps(a, solutions, key, s)) {
+        solutions[key] = s;
+        mine[key] = s;
+      }
+      if (!won || s.stars < 3) allThreeStars = false;
+      // A worker hands back its own levels; otherwise each win is kept at once.
+      auto written = a.worker.empty() ? (mine.count(key) ? bs::WriteSolutions(file, solutions) : bt::Result<bool>(true))
+                                      : bs::WriteSolutions(a.worker, mine);
+      if (!written) {
+        std::cerr << "brimtide-solve: " << written.error() << "\n";
+        return 1;
+      }
     }
-    bs::SearchOptions o;
-    o.maxRuns = a.maxRuns;
-    o.budgetSeconds = a.budget;
-    if (a.verbose)
-      o.onRun = [](const bs::Plan& p, const bs::RunResult& r) {
-        std::fprintf(stderr, "  %s -> %s %d\n", p.Describe().c_str(), r.won ? "won" : (r.failed ? "lost" : "-"),
-                     r.particles);
-      };
-    std::vector<float> t = Thresholds(key);
-    // Three stars is what a good solution earns; stop searching there once
-    // the water is well inside the limit.
-    if (t.size() >= 3) o.goodEnough = static_cast<int>(t[2] * 0.6f);
-    bs::Plan known;
-    if (auto it = solutions.find(key); it != solutions.end()) known = it->second.plan;
-    bs::SearchOutcome found = bs::SolveLevel(key, *json, o, known);
-    std::printf("%-6s %-4s %9d %5d %8.1f %5d  %s\n", key.c_str(), found.won ? "yes" : "no",
-                found.result.particles, found.result.stars, found.seconds, found.runs,
-                found.won ? found.plan.Describe().c_str() : "-");
-    std::fflush(stdout);
-    if (!found.won) {
-      allWon = false;
-      continue;
-    }
-    solutions[key] = {found.plan, found.result.particles, found.result.stars, found.result.endFrame, o.seed};
-    auto written = bs::WriteSolutions(file, solutions);
-    if (!written) {
-      std::cerr << "brimtide-solve: " << written.error() << "\n";
-      return 1;
-    }
+    return allThreeStars ? 0 : 1;
   }
-  return allWon ? 0 : 1;
+  auto written = bs::WriteSolutions(file, solutions);
+  if (!written) {
+    std::cerr << "brimtide-solve: " << written.error() << "\n";
+    return 1;
+  }
+  return allThreeStars ? 0 : 1;
 }
 
 int Verify(const Args& a) {
@@ -294,6 +414,7 @@ int Thumbs(const Args& a) {
 
 int main(int argc, char** argv) {
   Args a;
+  gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
   if (!Parse(argc, argv, a)) return Usage();
   bt::Log::SetEnabled(a.verbose);
