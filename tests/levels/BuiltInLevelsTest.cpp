@@ -123,6 +123,10 @@ TEST(LevelPlans, APlanReadsBackAsWrittenAndBadStepsAreRefused) {
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->Describe(), plan.Describe());
   EXPECT_EQ(back->Frames(), 92);
+  // Stored to the hundredth as written, not as the float widens.
+  Plan tap;
+  tap.steps = {PlanStep::Tap(-1.6f, 1.7f)};
+  EXPECT_EQ(tap.ToJson().dump(), R"([{"op":"tap","x":-1.6,"y":1.7}])");
 
   struct Case {
     const char* json;

@@ -136,11 +136,23 @@ namespace {
 
 // Runs frames one by one, noting the first frame the attempt ended.
 // Returns true when the run should stop.
-bool Step(LevelSession& s, Vec2 duckStart, int frames, RunResult& r, const RunOptions& o) {
+// The duck is placed a little above what it stands on; its travel counts
+// from where it rests half a second in, before any water reaches it.
+constexpr int kDuckRestFrame = 30;
+
+struct DuckRest {
+  Vec2 at;
+  bool taken = false;
+};
+
+bool Step(LevelSession& s, DuckRest& duckRest, int frames, RunResult& r, const RunOptions& o) {
   for (int f = 0; f < frames; ++f) {
     s.RunFrames(1);
-    Vec2 d = s.DuckPosition() - duckStart;
-    r.duckTravel = std::max(r.duckTravel, std::sqrt(d.x * d.x + d.y * d.y));
+    if (!duckRest.taken && s.Frame() >= kDuckRestFrame) duckRest = {s.DuckPosition(), true};
+    if (duckRest.taken) {
+      Vec2 d = s.DuckPosition() - duckRest.at;
+      r.duckTravel = std::max(r.duckTravel, std::sqrt(d.x * d.x + d.y * d.y));
+    }
     if (r.endFrame < 0 && (s.Won() || s.Failed())) {
       r.endFrame = s.Frame();
       r.won = s.Won();
@@ -162,7 +174,7 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
     return r;
   }
   bool stop = false;
-  const Vec2 duckStart = s.DuckPosition();
+  DuckRest duckRest;
   for (const PlanStep& step : plan.steps) {
     if (stop) break;
     switch (step.op) {
@@ -180,12 +192,12 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
         }
         break;
       case PlanStep::Op::Hold:
-      case PlanStep::Op::Wait: stop = Step(s, duckStart, step.frames, r, options); break;
+      case PlanStep::Op::Wait: stop = Step(s, duckRest, step.frames, r, options); break;
     }
   }
   if (!stop) {
     s.Release();
-    Step(s, duckStart, options.settleFrames, r, options);
+    Step(s, duckRest, options.settleFrames, r, options);
   }
   if (r.endFrame < 0) r.particles = s.Particles();
   r.frames = s.Frame();

@@ -46,8 +46,8 @@ struct RunResult {
   int frames = 0;
   /// Stars the attempt earns under the level's "starWaterCount" (0 when not won).
   int stars = 0;
-  /// Farthest the duck got from where it started, in world units: a pour
-  /// that never moves the duck will not win with less water either.
+  /// Farthest the duck got from where it rests half a second in, in world
+  /// units: a pour that never moves the duck will not win with less water.
   float duckTravel = 0;
   /// Set when the document did not load.
   std::string error;
