@@ -42,7 +42,16 @@ function(brimtide_test)
   brimtide_warnings(${T_NAME})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT
-      "BRIMTIDE_ASSETS=${BRIMTIDE_ASSETS_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMTIDE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # The environment is set on the discovered tests by a file CTest reads after
+  # the discovery: handed to gtest_discover_tests, a list-valued ENVIRONMENT is
+  # split at its semicolons (CMake 3.25) and every test would get only its first
+  # variable — real video drivers and the user's own data folder.
+  set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cmake")
+  file(WRITE "${env_file}"
+    "if(${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"BRIMTIDE_ASSETS=${BRIMTIDE_ASSETS_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;BRIMTIDE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
 endfunction()
