@@ -80,6 +80,8 @@ class Engine {
   Node* FindWithTagFirst(std::string_view tag) const;
 
   /// Destroys a node (with its subtree) or a component at the end of the frame.
+  /// Asked between frames (a test, a tool) it destroys at once, so a caller
+  /// destroying its own node must do so last.
   static void Destroy(Object* obj);
   /// Destroys after a delay in game seconds.
   static void Destroy(Object* obj, float delaySeconds);
