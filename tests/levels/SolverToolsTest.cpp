@@ -21,7 +21,7 @@ Plan Pour(float x, int frames) {
   return plan;
 }
 
-TEST(SolverRuns, APourOnTheDuckMovesItAndWaitingDoesNot) {
+TEST(LevelSolverRuns, APourOnTheDuckMovesItAndWaitingDoesNot) {
   auto json = ReadLevel("1001");
   ASSERT_TRUE(json) << json.error();
   // Level 1: pouring left of the duck washes it down into the tub.
@@ -36,7 +36,7 @@ TEST(SolverRuns, APourOnTheDuckMovesItAndWaitingDoesNot) {
   EXPECT_LT(idle.duckTravel, 0.25f);
 }
 
-TEST(SolverRuns, APourOfTheFramesForSomeWaterEmitsAboutThatMuch) {
+TEST(LevelSolverRuns, APourOfTheFramesForSomeWaterEmitsAboutThatMuch) {
   auto json = ReadLevel("1018");
   ASSERT_TRUE(json) << json.error();
   for (int water : {25, 100, 300}) {
@@ -52,7 +52,7 @@ std::string Contents(const std::filesystem::path& file) {
   return s.str();
 }
 
-TEST(SolverWorkers, JobsRunToTheEndAndReportTheirCodesAndOutputInJobOrder) {
+TEST(LevelSolverWorkers, JobsRunToTheEndAndReportTheirCodesAndOutputInJobOrder) {
   auto dir = std::filesystem::temp_directory_path() / ("brimtide-workers-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::vector<ProcessJob> jobs;
