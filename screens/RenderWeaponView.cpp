@@ -30,8 +30,8 @@ void RenderWeaponView::Init(Node* rig, int32_t slot, float cameraSize) {
   if (!image) Log::Error("<color=red>RenderWeaponView: " + node()->name + " has no RawImage to show the preview</color>");
 
   // Twice the image's size keeps the preview sharp on dense screens; the
-  // engine's targets hold colour only (8-bit RGBA), so the 16-bit depth of
-  // the description has nothing to attach to.
+  // engine's targets hold colour only (8-bit RGBA), so a preview has no depth
+  // buffer to ask for.
   Rect r = image ? image->rectTransform()->rect() : Rect{0, 0, 64, 64};
   int w = std::max(1, static_cast<int>(std::lround(r.width * 2)));
   int h = std::max(1, static_cast<int>(std::lround(r.height * 2)));
