@@ -25,14 +25,14 @@ std::shared_ptr<Texture> LevelThumbnail::Get(const std::string& levelKey) {
 const std::shared_ptr<Texture>& LevelThumbnail::Placeholder() {
   // Rebuilt per process only: the picture is plain pixels, any device uploads it.
   static const std::shared_ptr<Texture> card = [] {
-    ShapeSpec spec;
-    spec.kind = ShapeKind::Rect;
-    spec.width = 96;
-    spec.height = 72;
-    spec.fill = Color{0.74f, 0.89f, 0.97f, 1};
-    spec.gradient = GradientDirection::Vertical;
-    spec.gradientTo = Color{0.91f, 0.97f, 1.0f, 1};
-    return std::make_shared<Texture>(ShapeSprite::Rasterize(spec), "LevelThumbnail/placeholder");
+    ShapeSpec shape;
+    shape.kind = ShapeKind::Rect;
+    shape.width = 96;
+    shape.height = 72;
+    shape.fill = Color{0.74f, 0.89f, 0.97f, 1};
+    shape.gradient = GradientDirection::Vertical;
+    shape.gradientTo = Color{0.91f, 0.97f, 1.0f, 1};
+    return std::make_shared<Texture>(ShapeSprite::Rasterize(shape), "LevelThumbnail/placeholder");
   }();
   return card;
 }

@@ -31,16 +31,16 @@ std::string_view WithoutExtension(std::string_view path) {
 
 /// Length of a WAV file read without a mixer (the no-device fallback).
 bool TimeWav(const std::string& file, float& seconds, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &length)) {
     error = SDL_GetError();
     return false;
   }
   SDL_FreeWAV(buffer);
-  int frame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  seconds = frame > 0 && spec.freq > 0 ? static_cast<float>(length) / frame / spec.freq : 0.0f;
+  int frame = (SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
+  seconds = frame > 0 && format.freq > 0 ? static_cast<float>(length) / frame / format.freq : 0.0f;
   return true;
 }
 

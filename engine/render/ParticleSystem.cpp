@@ -16,12 +16,12 @@ constexpr float kGravity = 9.81f;
 
 const std::shared_ptr<Sprite>& DefaultParticleSprite() {
   static const std::shared_ptr<Sprite> s = [] {
-    ShapeSpec spec;
-    spec.kind = ShapeKind::Circle;
-    spec.width = spec.height = 32;
-    spec.gradient = GradientDirection::None;
-    spec.pixelsPerUnit = 32;
-    return ShapeSprite::Get(spec);
+    ShapeSpec shape;
+    shape.kind = ShapeKind::Circle;
+    shape.width = shape.height = 32;
+    shape.gradient = GradientDirection::None;
+    shape.pixelsPerUnit = 32;
+    return ShapeSprite::Get(shape);
   }();
   return s;
 }

@@ -101,9 +101,9 @@ void ReadSpriteRenderer(SpriteRenderer& r, const Json& f, TemplateContext& ctx) 
 Result<std::shared_ptr<Sprite>> ReadSprite(const Json& v, const Json& owner) {
   using R = Result<std::shared_ptr<Sprite>>;
   if (v.is_object()) {
-    auto spec = ShapeSpec::FromJson(v);
-    if (!spec) return R::Fail(spec.error());
-    return ShapeSprite::Get(*spec);
+    auto shape = ShapeSpec::FromJson(v);
+    if (!shape) return R::Fail(shape.error());
+    return ShapeSprite::Get(*shape);
   }
   if (!v.is_string()) return R::Fail("a sprite is a texture path or a shape object");
   auto tex = Texture::Load(v.get<std::string>());

@@ -21,12 +21,12 @@ Color Hex(const char* h) {
   return c;
 }
 
-SpriteRenderer* Shape(Node* root, const char* name, ShapeSpec spec, Vec2 at, SpriteDrawMode mode = SpriteDrawMode::Simple,
+SpriteRenderer* Shape(Node* root, const char* name, ShapeSpec shape, Vec2 at, SpriteDrawMode mode = SpriteDrawMode::Simple,
                       Vec2 size = {}, int order = 0) {
   Node* n = Node::Create(name, root);
   n->SetLocalPosition({at.x, at.y, 0});
   auto* r = n->AddComponent<SpriteRenderer>();
-  r->sprite = ShapeSprite::Get(spec);
+  r->sprite = ShapeSprite::Get(shape);
   r->drawMode = mode;
   r->size = size;
   r->sortingOrder = order;

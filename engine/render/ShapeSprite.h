@@ -49,9 +49,9 @@ struct ShapeSpec {
 class ShapeSprite {
  public:
   /// Pixels of the shape (straight alpha).
-  static Image Rasterize(const ShapeSpec& spec);
+  static Image Rasterize(const ShapeSpec& shape);
   /// The cached sprite of the shape.
-  static std::shared_ptr<Sprite> Get(const ShapeSpec& spec);
+  static std::shared_ptr<Sprite> Get(const ShapeSpec& shape);
   static size_t CacheSize();
   static void ClearCache();
 };

@@ -10,12 +10,12 @@
 namespace bt {
 
 void BlackCurtain::Awake() {
-  ShapeSpec spec;
-  spec.kind = ShapeKind::Rect;
-  spec.width = spec.height = 16;
-  spec.fill = Color::Black();
+  ShapeSpec shape;
+  shape.kind = ShapeKind::Rect;
+  shape.width = shape.height = 16;
+  shape.fill = Color::Black();
   sheet_ = node()->AddComponent<SpriteRenderer>();
-  sheet_->sprite = ShapeSprite::Get(spec);
+  sheet_->sprite = ShapeSprite::Get(shape);
   sheet_->sortingLayerName = "UI";
   sheet_->sortingOrder = 30000;
   sheet_->color = {0, 0, 0, 0};

@@ -101,11 +101,11 @@ TEST_F(PreviewTest, CameraVariantsPlaceTheirCamera) {
 TEST_F(PreviewTest, PreviewShowsTheObjectPlacedUnderTheRig) {
   Node* thing = Node::Create("Thing");
   auto* sr = thing->AddComponent<SpriteRenderer>();
-  ShapeSpec spec;
-  spec.kind = ShapeKind::Rect;
-  spec.width = spec.height = 100;
-  spec.fill = Color{1, 0, 0, 1};
-  sr->sprite = ShapeSprite::Get(spec);
+  ShapeSpec shape;
+  shape.kind = ShapeKind::Rect;
+  shape.width = shape.height = 100;
+  shape.fill = Color{1, 0, 0, 1};
+  sr->sprite = ShapeSprite::Get(shape);
   ui::RawImage* img = NewImage("Img", {50, 50});
   RenderTexManager::GetInstance()->InitForView(thing, img, {0, 0, 0}, 1);
   engine().RunFrames(1);
