@@ -67,15 +67,7 @@ std::string Water2D::Serialize() {
   Vec3 poolSize = originalScale;
   RefreshPlacementFromNode();
   originalScale = poolSize;
-  CommonRecordKeys keys;
-  keys.sx = originalScale.x;
-  keys.sy = originalScale.y;
-  keys.r = OriginalRotation().z;
-  keys.px = originalPos.x;
-  keys.py = originalPos.y;
-  keys.prefabType = prefabType;
-  keys.type = KindName();
-  return WriteCommonKeys(keys);
+  return WritePlacementKeys();
 }
 
 void Water2D::SetTransform() {

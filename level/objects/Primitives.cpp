@@ -49,6 +49,10 @@ void Primitives::RefreshPlacementFromNode() {
 
 std::string Primitives::Serialize() {
   RefreshPlacementFromNode();
+  return WritePlacementKeys();
+}
+
+std::string Primitives::WritePlacementKeys() {
   CommonRecordKeys keys;
   keys.sx = originalScale.x;
   keys.sy = originalScale.y;

@@ -105,6 +105,8 @@ class Primitives : public Component {
   /// The node's placement as the record would store it: local position, local
   /// Euler angles and sprite size (sliced/tiled) or local scale.
   void RefreshPlacementFromNode();
+  /// The common keys from the placement fields as they stand (no refresh).
+  std::string WritePlacementKeys();
   /// Whether the object's own sprite is drawn sliced or tiled.
   bool HasSizedSprite() const;
 };
