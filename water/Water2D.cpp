@@ -15,7 +15,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "level/format/RecordWriter.h"
 
 namespace bt {
 
