@@ -154,6 +154,8 @@ void StopGame() {
 }
 
 int RunHeadless(const Options& o) {
+  // Nobody hears a headless run: keep the sound library from probing devices.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   bt::Engine engine(bt::EngineConfig{});
   bt::RegisterRenderComponents();
   if (o.showcase) {
