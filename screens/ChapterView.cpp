@@ -11,6 +11,7 @@
 #include "screens/ChapterItemView.h"
 #include "screens/ItemTemplate.h"
 #include "screens/ListScrollRect.h"
+#include "screens/RecyclingListBinding.h"
 #include "screens/core/UIManager.h"
 
 namespace bt {
@@ -37,24 +38,8 @@ void ChapterView::GoHome() {
 void ChapterView::Init(const ViewArgs&) {
   chapterList.clear();
   for (const ChapterTemplate& row : ChapterTemplate::Dic()) chapterList.push_back(&row);
-  if (scrollList) {
-    scrollList->ED_UpdateItem.Add([this](int i, int dataIndex) {
-      if (i < static_cast<int>(itemList.size()) && dataIndex < static_cast<int>(chapterList.size()))
-        itemList[i]->UpdateItem(chapterList[dataIndex]);
-    });
-    itemList.clear();
-    scrollList->ListViewTranCount(static_cast<int>(chapterList.size()), [this](int, int dataIndex) -> Node* {
-      Node* card = ItemTemplate::Copy(kTemplate, "GardeModel", scrollList->node());
-      if (!card) return nullptr;
-      auto* item = card->AddComponent<ChapterItemView>();
-      item->Init(chapterList[dataIndex]);
-      itemList.push_back(item);
-      return card;
-    });
-  }
-  if (allstarText)
-    allstarText->text = std::to_string(UserModel::Inst().GetStarCount()) + "/" +
-                        std::to_string(LevelTemplate::Dic().size() * 3);
+  if (scrollList) BindRecyclingList(*scrollList, kTemplate, chapterList, itemList);
+  if (allstarText) allstarText->text = StarTotalText();
 }
 
 }  // namespace bt

@@ -16,6 +16,7 @@
 #include "screens/ItemTemplate.h"
 #include "screens/LevelItemView.h"
 #include "screens/ListScrollRect.h"
+#include "screens/RecyclingListBinding.h"
 #include "screens/core/UIManager.h"
 
 namespace bt {
@@ -48,24 +49,8 @@ void LevelListView::Init(const ViewArgs& args) {
     return;
   }
   datas = ChapterModel::GetChapterAllLevel(chapter->key);
-  if (scrollList) {
-    scrollList->ED_UpdateItem.Add([this](int i, int dataIndex) {
-      if (i < static_cast<int>(itemList.size()) && dataIndex < static_cast<int>(datas.size()))
-        itemList[i]->UpdateItem(datas[dataIndex]);
-    });
-    itemList.clear();
-    scrollList->ListViewTranCount(static_cast<int>(datas.size()), [this](int, int dataIndex) -> Node* {
-      Node* tile = ItemTemplate::Copy(kTemplate, "GardeModel", scrollList->node());
-      if (!tile) return nullptr;
-      auto* item = tile->AddComponent<LevelItemView>();
-      item->Init(datas[dataIndex]);
-      itemList.push_back(item);
-      return tile;
-    });
-  }
-  if (allstarText)
-    allstarText->text = std::to_string(UserModel::Inst().GetStarCount()) + "/" +
-                        std::to_string(LevelTemplate::Dic().size() * 3);
+  if (scrollList) BindRecyclingList(*scrollList, kTemplate, datas, itemList);
+  if (allstarText) allstarText->text = StarTotalText();
   if (chapterName) chapterName->text = chapter->name;
   if (chapterStarNum)
     chapterStarNum->text =
