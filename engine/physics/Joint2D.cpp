@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -108,6 +110,18 @@ Vec2 Joint2D::ReactionForce() const {
 
 float Joint2D::ReactionTorque() const {
   return joint_ ? joint_->GetReactionTorque(1.0f / Time::fixedDeltaTime()) : 0.0f;
+}
+
+void Joint2D::FillDistanceDef(b2DistanceJointDef& d, b2Body* a, b2Body* b, float& distance,
+                              bool autoConfigure) const {
+  Vec2 wa = WorldConnectedAnchor(), wb = WorldAnchor();
+  if (autoConfigure) distance = Vec2::Distance(wa, wb);
+  d.bodyA = a;
+  d.bodyB = b;
+  d.localAnchorA = a->GetLocalPoint(ToB2(wa));
+  d.localAnchorB = b->GetLocalPoint(ToB2(wb));
+  d.collideConnected = enableCollision;
+  d.length = std::max(distance, b2_linearSlop);
 }
 
 }  // namespace bt

@@ -10,6 +10,7 @@
 
 class b2Body;
 class b2Joint;
+struct b2DistanceJointDef;
 
 namespace bt {
 
@@ -58,6 +59,9 @@ class Joint2D : public Component {
   /// World position of the anchor and of the connected anchor.
   Vec2 WorldAnchor() const;
   Vec2 WorldConnectedAnchor() const;
+  /// The bodies, anchors and rest length of a distance-style joint (distance and
+  /// spring joints); with autoConfigure the length is measured now and kept in `distance`.
+  void FillDistanceDef(b2DistanceJointDef& d, b2Body* a, b2Body* b, float& distance, bool autoConfigure) const;
 
  private:
   friend class PhysicsWorld;

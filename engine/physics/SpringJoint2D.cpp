@@ -20,15 +20,8 @@ b2Joint* SpringJoint2D::Create(PhysicsWorld& world, b2Body* a, b2Body* b) {
   if (frequency >= 0.49f / Time::fixedDeltaTime())
     Log::Warning("SpringJoint2D frequency " + std::to_string(frequency) + " Hz clamped below half the step rate: " +
                  node()->Path());
-  Vec2 wa = WorldConnectedAnchor(), wb = WorldAnchor();
-  if (autoConfigureDistance) distance = Vec2::Distance(wa, wb);
   b2DistanceJointDef d;
-  d.bodyA = a;
-  d.bodyB = b;
-  d.localAnchorA = a->GetLocalPoint(ToB2(wa));
-  d.localAnchorB = b->GetLocalPoint(ToB2(wb));
-  d.collideConnected = enableCollision;
-  d.length = std::max(distance, b2_linearSlop);
+  FillDistanceDef(d, a, b, distance, autoConfigureDistance);
   float f = ClampedFrequency();
   if (f > 0) {
     d.minLength = 0;
