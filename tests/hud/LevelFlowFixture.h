@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -191,6 +194,17 @@ class LevelFlowTest : public EngineTest {
     std::filesystem::path dir = keep && *keep ? std::filesystem::path(keep) : TempDir();
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+  }
+
+  /// Draws the screen, keeps the picture at ShotPath(name) and returns its pixels.
+  bt::Image Shoot(const char* name) {
+    RenderSystem::Get().RenderFrame();
+    auto shot = RenderSystem::Get().ReadScreen();
+    EXPECT_TRUE(shot) << shot.error();
+    std::string file = ShotPath(name);
+    EXPECT_TRUE(RenderSystem::Get().SaveScreenshot(file));
+    std::printf("%s: %s\n", name, file.c_str());
+    return shot ? *shot : bt::Image();
   }
 
   std::vector<SentEvent> events;

@@ -17,15 +17,6 @@ namespace {
 
 class LevelSelectRenderTest : public LevelScreensTest {
  protected:
-  Image Shoot(const char* name) {
-    RenderSystem::Get().RenderFrame();
-    auto shot = RenderSystem::Get().ReadScreen();
-    EXPECT_TRUE(shot) << shot.error();
-    std::string file = ShotPath(name);
-    EXPECT_TRUE(RenderSystem::Get().SaveScreenshot(file));
-    std::printf("%s: %s\n", name, file.c_str());
-    return shot ? *shot : Image();
-  }
 };
 
 TEST_F(LevelSelectRenderTest, ChaptersAndLevelsDrawWithLocksAndStars) {

@@ -17,15 +17,6 @@ namespace {
 
 class ResultRenderTest : public LevelScreensTest {
  protected:
-  Image Shoot(const char* name) {
-    RenderSystem::Get().RenderFrame();
-    auto shot = RenderSystem::Get().ReadScreen();
-    EXPECT_TRUE(shot) << shot.error();
-    std::string file = ShotPath(name);
-    EXPECT_TRUE(RenderSystem::Get().SaveScreenshot(file));
-    std::printf("%s: %s\n", name, file.c_str());
-    return shot ? *shot : Image();
-  }
   static Rgba8 PixelAt(const Image& img, Vec2 screen) {
     return img.AtBottomUp(static_cast<int>(screen.x), static_cast<int>(screen.y));
   }
