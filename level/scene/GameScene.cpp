@@ -10,7 +10,6 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/LevelStageHooks.h"
-#include "level/scene/BlackCurtain.h"
 #include "level/scene/GameSceneHooks.h"
 #include "level/scene/OutScreenCatcher.h"
 #include "platform/sound/Voice.h"
@@ -27,9 +26,6 @@ void GameScene::Awake() {
   Screen::SetTargetFrameRate(60);
   scene = this;
   OutScreenDestroy();
-
-  Node* curtainNode = Node::Create("Transition", node());
-  curtain_ = curtainNode->AddComponent<BlackCurtain>();
 
   LevelStageHooks& hooks = LevelStageHooks::Get();
   hooks.gameSuccess = [](LevelData& data) {
@@ -104,8 +100,10 @@ void GameScene::ShowBlack(std::function<void()> call, std::function<void()> star
     return;
   }
   // The UI root could not be built (logged by the manager): the level still
-  // changes behind a curtain of the scene's own.
-  curtain_->Show(std::move(call), std::move(startCall), std::move(transEndCall));
+  // changes, at once and in the transition's order.
+  if (call) call();
+  if (startCall) startCall();
+  if (transEndCall) transEndCall();
 }
 
 void GameScene::ShowCBRestart(LevelData& data, StartType startType, std::string_view loaction) {

@@ -13,7 +13,6 @@
 
 namespace bt {
 
-class BlackCurtain;
 class LevelData;
 class Node;
 
@@ -56,7 +55,6 @@ class GameScene : public PBase {
   void ShowResult(LevelData& data);
 
   bool firstFrameDone_ = false;
-  BlackCurtain* curtain_ = nullptr;
 };
 
 /// Registers the scene "GameScene" with the running engine: a main camera
