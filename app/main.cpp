@@ -25,6 +25,7 @@
 #include "level/scene/GameScene.h"
 #include "level/scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
+#include "platform/analytics/LarkspurHelper.h"
 #include "platform/startup/ApplicationScene.h"
 #include "screens/HomeView.h"
 
@@ -149,6 +150,7 @@ void StartGame(const Options& o) {
 void StopGame() {
   bt::Engine* engine = bt::Engine::Current();
   if (engine) bt::LevelStage::DestroyWorld(false);
+  bt::LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
   bt::UserModel::DestroyInst();
   bt::Store::Close();
 }

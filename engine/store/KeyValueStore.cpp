@@ -138,8 +138,13 @@ bool KeyValueStore::Exec(const char* sql) {
   return rc == SQLITE_OK;
 }
 
-bool KeyValueStore::Begin() {
-  if (!db_) return false;
+bool KeyValueStore::Begin(std::string_view what) {
+  if (!db_) {
+    // Written after Close (late in a teardown): refused, and said, so the order can be mended.
+    Log::Error("<color=red>store" + (path_.empty() ? std::string() : " " + path_.string()) + ": " + std::string(what) +
+               " after the store was closed is refused</color>");
+    return false;
+  }
   if (!sqlite3_get_autocommit(db_)) return true;  // already inside the open transaction
   if (Exec("BEGIN")) return true;
   Report("cannot start a transaction");
@@ -188,7 +193,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {
-  if (!Begin()) return;
+  if (!Begin("writing \"" + std::string(key) + "\"")) return;
   sqlite3_reset(put_);
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(put_, 2, static_cast<int>(kind));
@@ -221,7 +226,7 @@ bool KeyValueStore::HasKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  if (!Begin()) return;
+  if (!Begin("deleting \"" + std::string(key) + "\"")) return;
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(del_) != SQLITE_DONE) Report("cannot delete \"" + std::string(key) + "\"");
@@ -229,7 +234,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
-  if (!Begin()) return;
+  if (!Begin("deleting all values")) return;
   if (!Exec("DELETE FROM kv")) Report("cannot delete all values");
 }
 

@@ -50,7 +50,7 @@ class KeyValueStore {
   /// Commits every write since the last Save to disk (synchronous). False, with
   /// the reason logged, when nothing could be made durable.
   bool Save();
-  /// Commits and closes; later calls read defaults and write nothing.
+  /// Commits and closes; later calls read defaults, and writes are refused with an error.
   void Close();
 
   bool IsOpen() const { return db_ != nullptr; }
@@ -64,7 +64,8 @@ class KeyValueStore {
   KeyValueStore() = default;
   bool Prepare(std::string& error);
   bool Exec(const char* sql);
-  bool Begin();
+  /// Opens the write transaction if needed; false (and said) on a closed store.
+  bool Begin(std::string_view what);
   sqlite3_stmt* Lookup(std::string_view key, Kind kind);
   void Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind);
   void Report(std::string_view what) const;

@@ -20,6 +20,22 @@ std::unique_ptr<KeyValueStore>& Current() {
   return store;
 }
 
+/// Set by Close(), cleared by Open(): the process is done with the store.
+bool& Closed() {
+  static bool closed = false;
+  return closed;
+}
+
+/// What Get() hands out after Close(): reads give defaults, writes are refused.
+KeyValueStore& ClosedStore() {
+  static std::unique_ptr<KeyValueStore> closed = [] {
+    auto s = KeyValueStore::InMemory();
+    s->Close();
+    return s;
+  }();
+  return *closed;
+}
+
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -43,6 +59,7 @@ std::filesystem::path Store::DefaultPath() { return DataDir() / kFileName; }
 
 Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
   Close();
+  Closed() = false;
   auto opened = KeyValueStore::Open(path);
   if (!opened) {
     // Keep the game playable without touching the file the player may want back.
@@ -56,12 +73,20 @@ Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
 Result<KeyValueStore*> Store::OpenDefault() { return Open(DefaultPath()); }
 
 KeyValueStore& Store::Get() {
-  if (!Current()) OpenDefault();
+  if (!Current()) {
+    if (Closed()) return ClosedStore();
+    OpenDefault();
+  }
   return *Current();
 }
 
 bool Store::IsDurable() { return Current() && Current()->IsOpen() && Current()->IsDurable(); }
 
-void Store::Close() { Current().reset(); }
+void Store::Close() {
+  Current().reset();
+  Closed() = true;
+}
+
+bool Store::IsClosed() { return Closed(); }
 
 }  // namespace bt

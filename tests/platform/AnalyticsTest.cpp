@@ -148,9 +148,10 @@ TEST_F(Analytics, OfflineEventsAreQueuedSavedAndSentFivePerFrameOnceOnline) {
   engine().Frame();
   EXPECT_EQ(log.Count("RESEND-TRACK-LS-EVENT:"), 7u);
   EXPECT_TRUE(LSBrokenNetworkLog::jsonList.empty());
-  EXPECT_EQ(Store::GetString("LSJsonName"), "");
+  EXPECT_EQ(Store::GetString("LSJsonName"), saved) << "kept on disk until the service has answered";
 
   ASSERT_TRUE(FramesUntil([&] { return log.Count("LS request successed") == 7; }));
+  EXPECT_EQ(Store::GetString("LSJsonName"), "");
   auto got = server.Received();
   ASSERT_EQ(got.size(), 7u);
   std::vector<std::string> bodies;
