@@ -35,9 +35,7 @@ bool UsesMaxLevel(const std::string& eventName) {
 
 LarkspurHelper::LarkspurHelper() : sessionStartTime(LSClock::Now()) {}
 
-void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
-  AppID = appId;
-  AppKey = appKey;
+void LarkspurHelper::ReadEndpoint() {
   std::string setting = Settings::Get().GetString(kHostSetting);
   baseUrl_.clear();
   endpointRefused_ = false;
@@ -54,6 +52,12 @@ void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
                  "path (https://track.example.com); events are kept in the offline queue, nothing is sent</color>");
     }
   }
+}
+
+void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
+  AppID = appId;
+  AppKey = appKey;
+  ReadEndpoint();
   warnedNoHost_ = false;  // said once per configuration read
   if (!Instance) {
     if (!Engine::Current()) {

@@ -101,6 +101,8 @@ class LarkspurHelper : public Component {
   static void RePostWhenDue(const std::string& body, const HttpClient::Headers& headers, int rePost,
                             uint64_t ticket);
   static void SayNoHost();
+  /// Reads "analytics.host" into baseUrl_, or refuses it with an error.
+  static void ReadEndpoint();
   static std::string Url();
 
   // Session clock.
