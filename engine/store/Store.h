@@ -33,6 +33,8 @@ class Store {
   static KeyValueStore& Get();
   /// True when a store is open and backed by a file.
   static bool IsDurable();
+  /// Why the last Open fell back to a store in memory; None after a good one.
+  static StoreProblem LastOpenProblem();
   /// Commits and closes the current store; the next Get() opens the default again.
   static void Close();
 
