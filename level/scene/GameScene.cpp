@@ -126,6 +126,7 @@ void GameScene::RestartGame(LevelData& data, StartType startType) {
 
 void GameScene::GameSuccess(LevelData& data) {
   if (auto& won = GameSceneHooks::Get().levelWon) won(data);
+  Log::Info("<color=green>level " + data.key + " won with " + std::to_string(data.starNum) + " stars</color>");
   LevelData* d = &data;
   Engine::Get().Delays().Delay(this, kResultDelay, [this, d] { ShowResult(*d); });
 }
