@@ -85,6 +85,14 @@ void StopGame() {
   bt::Store::Close();
 }
 
+// --touch is checked once the screen's size is known: 768 x 1024 headless,
+// the window's otherwise.
+bool TouchIsOnScreen(const Options& o) {
+  std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height());
+  if (!off.empty()) std::fprintf(stderr, "%s\n", off.c_str());
+  return off.empty();
+}
+
 // A run that a stop signal ended: it was saved by StopGame; say so and
 // return the status that tells the caller it did not run to its end.
 int StoppedBySignal(int signal) {
@@ -96,10 +104,7 @@ int RunHeadless(const Options& o) {
   // Nobody hears a headless run: keep the sound library from probing devices.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   bt::Engine engine(bt::EngineConfig{});
-  if (std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height()); !off.empty()) {
-    std::fprintf(stderr, "%s\n", off.c_str());
-    return 2;
-  }
+  if (!TouchIsOnScreen(o)) return 2;
   bt::RegisterRenderComponents();
   if (o.showcase) {
     bt::RegisterGameComponents();
@@ -154,10 +159,7 @@ int RunWindowed(const Options& o) {
     std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
     return 1;
   }
-  if (std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height()); !off.empty()) {
-    std::fprintf(stderr, "%s\n", off.c_str());
-    return 2;
-  }
+  if (!TouchIsOnScreen(o)) return 2;
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
   if (o.showcase) {
