@@ -64,24 +64,35 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
 }
 
 TEST(GameBinary, StopSignalsEndTheRunAtTheNextFrameAndSaveTheProfile) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    fs::path data = MakeTempDir("game-signal");
-    // Far more frames than the test would ever wait for.
-    GameProcess game({"--headless", "--play", "--verbose", "--frames", "2147483647"}, data);
-    ASSERT_TRUE(game.Started());
-    // The level is up and its play counted (held unsaved until the game stops).
-    ASSERT_TRUE(game.ReadUntil("levelStart")) << game.ReadAll();
-    ASSERT_EQ(kill(game.Pid(), sig), 0);
-    const std::string& out = game.ReadAll();
-    int status = game.Wait();
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of stopping: " << out;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-    EXPECT_NE(out.find("progress saved"), std::string::npos) << out;
-    auto profile = ProfileOnDisk(data);
-    ASSERT_TRUE(profile);
-    EXPECT_EQ(profile->GetInt("LSPlayLevelCount_1001"), 1) << "the shutdown did not save the store";
-    EXPECT_EQ(profile->GetString("LatelyLevelName"), "1001");
+  struct Mode {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  } modes[] = {
+      // Far more frames than the test would ever wait for.
+      {"headless", {"--headless", "--play", "--verbose", "--frames", "2147483647"}, {}},
+      // A window on SDL's dummy video driver: the windowed loop, in real time, with no X server.
+      {"windowed", {"--play", "--verbose"}, {"DISPLAY=:none", "SDL_VIDEODRIVER=dummy"}},
+  };
+  for (const Mode& mode : modes) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(mode.name) + ", " + strsignal(sig));
+      fs::path data = MakeTempDir("game-signal");
+      GameProcess game(mode.args, data, mode.env);
+      ASSERT_TRUE(game.Started());
+      // The level is up and its play counted (held unsaved until the game stops).
+      ASSERT_TRUE(game.ReadUntil("levelStart")) << game.ReadAll();
+      ASSERT_EQ(kill(game.Pid(), sig), 0);
+      const std::string& out = game.ReadAll();
+      int status = game.Wait();
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of stopping: " << out;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+      EXPECT_NE(out.find("progress saved"), std::string::npos) << out;
+      auto profile = ProfileOnDisk(data);
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->GetInt("LSPlayLevelCount_1001"), 1) << "the shutdown did not save the store";
+      EXPECT_EQ(profile->GetString("LatelyLevelName"), "1001");
+    }
   }
 }
 

@@ -20,12 +20,19 @@ namespace bt::test {
 
 class GameProcess {
  public:
-  /// Starts the game with `args`, its profile in `dataDir`.
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& dataDir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "BRIMTIDE_DATA_DIR=", 18) != 0) env.emplace_back(*e);
+  /// Starts the game with `args`, its profile in `dataDir`, and `extraEnv`
+  /// ("NAME=value") over the test's own environment.
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+              const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> env = extraEnv;
     env.push_back("BRIMTIDE_DATA_DIR=" + dataDir.string());
+    auto overridden = [&](const char* entry) {
+      for (const std::string& e : env)
+        if (std::strncmp(entry, e.c_str(), e.find('=') + 1) == 0) return true;
+      return false;
+    };
+    for (char** e = environ; *e; ++e)
+      if (!overridden(*e)) env.emplace_back(*e);
     std::vector<std::string> argv{BRIMTIDE_GAME_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
 
