@@ -21,6 +21,17 @@ std::string ReadBytes(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A data folder for one run of the game, removed afterwards.
+struct DataFolder {
+  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
+  ~DataFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  operator const fs::path&() const { return path; }
+  fs::path path;
+};
+
 // The profile as a fresh start of the game would find it on disk.
 std::unique_ptr<KeyValueStore> ProfileOnDisk(const fs::path& dataDir) {
   auto r = KeyValueStore::Open(dataDir / "profile.db");
@@ -47,7 +58,7 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
       {{"--headless", "--screenshot"}, "--screenshot"},
       {{"--headless", "--speed", "2"}, "--speed"},
   };
-  fs::path data = MakeTempDir("game-options");
+  DataFolder data("game-options");
   for (const Case& c : cases) {
     std::string line;
     for (auto& a : c.args) line += a + " ";
@@ -77,7 +88,7 @@ TEST(GameBinary, StopSignalsEndTheRunAtTheNextFrameAndSaveTheProfile) {
   for (const Mode& mode : modes) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
       SCOPED_TRACE(std::string(mode.name) + ", " + strsignal(sig));
-      fs::path data = MakeTempDir("game-signal");
+      DataFolder data("game-signal");
       GameProcess game(mode.args, data, mode.env);
       ASSERT_TRUE(game.Started());
       // The level is up and its play counted (held unsaved until the game stops).
@@ -97,7 +108,7 @@ TEST(GameBinary, StopSignalsEndTheRunAtTheNextFrameAndSaveTheProfile) {
 }
 
 TEST(GameBinary, AWinSurvivesTheGameBeingKilledRightAfterIt) {
-  fs::path data = MakeTempDir("game-win-kill");
+  DataFolder data("game-win-kill");
   // The finger held behind the duck of the first level carries it into the tub.
   GameProcess game({"--headless", "--play", "--verbose", "--touch", "282,512", "--frames", "2147483647"}, data);
   ASSERT_TRUE(game.Started());
@@ -117,17 +128,17 @@ TEST(GameBinary, AWinSurvivesTheGameBeingKilledRightAfterIt) {
 }
 
 TEST(GameBinary, ADamagedProfileIsReportedAndLeftByteForByte) {
-  fs::path data = MakeTempDir("game-damaged");
+  DataFolder data("game-damaged");
   const std::string damaged = std::string("SQLite format 3") + std::string(4000, '\xA5');
   {
-    std::ofstream out(data / "profile.db", std::ios::binary);
+    std::ofstream out(data.path / "profile.db", std::ios::binary);
     out << damaged;
   }
   GameProcess game({"--headless", "--frames", "30"}, data);
   const std::string& out = game.ReadAll();
   EXPECT_EQ(game.ExitCode(), 0) << out;
   EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
-  EXPECT_EQ(ReadBytes(data / "profile.db"), damaged);
+  EXPECT_EQ(ReadBytes(data.path / "profile.db"), damaged);
 }
 
 }  // namespace
