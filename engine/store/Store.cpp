@@ -36,6 +36,8 @@ KeyValueStore& ClosedStore() {
   return *closed;
 }
 
+StoreProblem gLastOpenProblem = StoreProblem::None;
+
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -60,7 +62,7 @@ std::filesystem::path Store::DefaultPath() { return DataDir() / kFileName; }
 Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
   Close();
   Closed() = false;
-  auto opened = KeyValueStore::Open(path);
+  auto opened = KeyValueStore::Open(path, &gLastOpenProblem);
   if (!opened) {
     // Keep the game playable without touching the file the player may want back.
     Current() = KeyValueStore::InMemory();
@@ -81,6 +83,8 @@ KeyValueStore& Store::Get() {
 }
 
 bool Store::IsDurable() { return Current() && Current()->IsOpen() && Current()->IsDurable(); }
+
+StoreProblem Store::LastOpenProblem() { return gLastOpenProblem; }
 
 void Store::Close() {
   Current().reset();

@@ -35,6 +35,8 @@ class Store {
   static KeyValueStore& Get();
   /// True when a store is open and backed by a file.
   static bool IsDurable();
+  /// Why the last Open fell back to a store in memory; None after a good one.
+  static StoreProblem LastOpenProblem();
   /// Commits and closes the current store. Only Open()/OpenDefault() open one again.
   static void Close();
   /// True between Close() and the next Open.

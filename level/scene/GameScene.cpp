@@ -1,6 +1,7 @@
 #include "level/scene/GameScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -65,13 +66,15 @@ void GameScene::OutScreenDestroy() {
 }
 
 void GameScene::OpenFirstWindow() {
-  if (auto& open = GameSceneHooks::Get().openHomeView) {
+  GameSceneHooks& hooks = GameSceneHooks::Get();
+  if (auto& open = hooks.openHomeView) {
     open();
-    return;
+  } else {
+    // Without a home window the player would face an empty screen: start the
+    // level the home window's start button would have started.
+    PlayLatelyLevel(StartType::Home);
   }
-  // Without a home window the player would face an empty screen: start the
-  // level the home window's start button would have started.
-  PlayLatelyLevel(StartType::Home);
+  if (auto notice = std::exchange(hooks.startupNotice, nullptr)) notice();
 }
 
 bool GameScene::PlayLatelyLevel(StartType startType) {
@@ -122,6 +125,8 @@ void GameScene::RestartGame(LevelData& data, StartType startType) {
 }
 
 void GameScene::GameSuccess(LevelData& data) {
+  if (auto& won = GameSceneHooks::Get().levelWon) won(data);
+  Log::Info("<color=green>level " + data.key + " won with " + std::to_string(data.starNum) + " stars</color>");
   LevelData* d = &data;
   Engine::Get().Delays().Delay(this, kResultDelay, [this, d] { ShowResult(*d); });
 }
