@@ -14,13 +14,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tools/solver/LevelFiles.h"
 #include "tests/support/TestEngine.h"
+#include "tools/solver/LevelFiles.h"
 
 extern char** environ;
 
@@ -53,7 +52,9 @@ struct Solver {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &signals);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A group of its own, so a failed case can end its workers too.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     std::vector<std::string> all = {BRIMTIDE_SOLVE};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -67,7 +68,7 @@ struct Solver {
   }
   ~Solver() {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
     if (err >= 0) close(err);
@@ -152,8 +153,10 @@ TEST_P(SolverStop, PlayStopsBetweenFrames) {
   Solver play({"play", "1001", "0", "216000", "--trace", "--levels", dir_.string()}, dir_ / "out.txt");
   ASSERT_GT(play.pid, 0);
   // The trace's first line comes only after the level has loaded and begun.
+  auto guard = Clock::now() + kHangGuard;
   while (Text(dir_ / "out.txt").find("duck") == std::string::npos) {
     ASSERT_EQ(waitpid(play.pid, nullptr, WNOHANG), 0) << "ended before it was signalled: " << play.errText;
+    ASSERT_LT(Clock::now(), guard) << "no trace";
     usleep(10 * 1000);
   }
   kill(play.pid, signal);
