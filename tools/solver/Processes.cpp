@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "tools/solver/StopSignal.h"
 
@@ -43,8 +44,8 @@ pid_t Start(const ProcessJob& job) {
 // frame is killed after a grace period, so the stop never hangs.
 constexpr auto kStopGrace = std::chrono::seconds(20);
 
-pid_t WaitAfterStop(const std::map<pid_t, size_t>& running, int& status) {
-  static const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+pid_t WaitAfterStop(const std::map<pid_t, size_t>& running, std::chrono::steady_clock::time_point deadline,
+                    int& status) {
   while (true) {
     pid_t done = waitpid(-1, &status, WNOHANG);
     if (done != 0) return done;
@@ -67,6 +68,7 @@ std::vector<int> RunProcesses(const std::vector<ProcessJob>& jobs, int parallel)
   std::map<pid_t, size_t> running;
   size_t next = 0;
   parallel = std::clamp(parallel, 1, kMaxStoppableChildren);
+  std::optional<std::chrono::steady_clock::time_point> killAt;
   while ((next < jobs.size() && !StopRequested()) || !running.empty()) {
     while (next < jobs.size() && !StopRequested() && static_cast<int>(running.size()) < parallel) {
       pid_t pid = Start(jobs[next]);
@@ -78,7 +80,8 @@ std::vector<int> RunProcesses(const std::vector<ProcessJob>& jobs, int parallel)
     }
     if (running.empty()) continue;
     int status = 0;
-    pid_t done = StopRequested() ? WaitAfterStop(running, status) : waitpid(-1, &status, 0);
+    if (StopRequested() && !killAt) killAt = std::chrono::steady_clock::now() + kStopGrace;
+    pid_t done = killAt ? WaitAfterStop(running, *killAt, status) : waitpid(-1, &status, 0);
     if (done < 0) {
       if (errno == EINTR) continue;
       break;  // no children left to wait for
