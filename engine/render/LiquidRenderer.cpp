@@ -30,16 +30,24 @@ void LiquidRenderer::AddSprite(const SpriteRenderer& s, const Affine2& worldToPi
   if (!s.sprite) return;
   Affine2 m = worldToPixel * s.node()->WorldMatrix();
   Rect b = s.LocalBounds();
-  float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   Color tint = s.color;
   if (auto& mat = s.sharedMaterial())
     tint = {tint.r * mat->color.r, tint.g * mat->color.g, tint.b * mat->color.b, tint.a * mat->color.a};
-  AddDrop(m.Apply(b.center()), 0.5f * std::min(b.width, b.height) * scale, tint);
+  // The unit disc scaled to the drawn rectangle's half sides, then placed.
+  Affine2 shape = m * Affine2{b.width * 0.5f, 0, 0, b.height * 0.5f, 0, 0};
+  shape.tx = shape.ty = 0;
+  AddDrop(m.Apply(b.center()), shape, tint);
 }
 
-void LiquidRenderer::AddDrop(Vec2 c, float r, Color tint) {
+void LiquidRenderer::AddDrop(Vec2 c, float r, Color tint) { AddDrop(c, Affine2{r, 0, 0, r, 0, 0}, tint); }
+
+void LiquidRenderer::AddDrop(Vec2 c, const Affine2& shape, Color tint) {
+  float det = shape.a * shape.d - shape.b * shape.c;
+  float r = std::sqrt(std::fabs(det));
   if (!(r > 0.05f) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
-  drops_.push_back({c.x, c.y, r, tint});
+  Affine2 inv = shape.Inverse();
+  drops_.push_back({c.x, c.y, r, inv.a, inv.b, inv.c, inv.d, std::sqrt(shape.a * shape.a + shape.c * shape.c),
+                    std::sqrt(shape.b * shape.b + shape.d * shape.d), tint});
 }
 
 int LiquidRenderer::PushVertex(float x, float y, SDL_Color c) {
@@ -63,21 +71,22 @@ void LiquidRenderer::PushQuad(float x0, float y0, float x1, float y1, SDL_Color 
 
 void LiquidRenderer::Splat(int nx, int ny, float cell, float reach) {
   const float inv = 1.0f / cell;
+  const float invReach2 = 1.0f / (reach * reach);
   for (const Drop& p : drops_) {
-    float R = p.r * reach;
-    float invR2 = 1.0f / (R * R);
-    int i0 = std::max(0, static_cast<int>(std::ceil((p.x - R) * inv)));
-    int i1 = std::min(nx - 1, static_cast<int>(std::floor((p.x + R) * inv)));
-    int j0 = std::max(0, static_cast<int>(std::ceil((p.y - R) * inv)));
-    int j1 = std::min(ny - 1, static_cast<int>(std::floor((p.y + R) * inv)));
+    float Rx = p.ex * reach, Ry = p.ey * reach;
+    int i0 = std::max(0, static_cast<int>(std::ceil((p.x - Rx) * inv)));
+    int i1 = std::min(nx - 1, static_cast<int>(std::floor((p.x + Rx) * inv)));
+    int j0 = std::max(0, static_cast<int>(std::ceil((p.y - Ry) * inv)));
+    int j1 = std::min(ny - 1, static_cast<int>(std::floor((p.y + Ry) * inv)));
     for (int j = j0; j <= j1; ++j) {
       float dy = j * cell - p.y;
-      float qy = 1.0f - dy * dy * invR2;
-      if (qy <= 0) continue;
+      // Unit-disc coordinates of the row's first sample, and their step per column.
+      float dx0 = i0 * cell - p.x;
+      float u = p.ia * dx0 + p.ic * dy, v = p.ib * dx0 + p.id * dy;
+      const float du = p.ia * cell, dv = p.ib * cell;
       Sample* row = &samples_[static_cast<size_t>(j) * nx];
-      for (int i = i0; i <= i1; ++i) {
-        float dx = i * cell - p.x;
-        float q = qy - dx * dx * invR2;
+      for (int i = i0; i <= i1; ++i, u += du, v += dv) {
+        float q = 1.0f - (u * u + v * v) * invReach2;
         if (q <= 0) continue;
         float w = q * q;
         Sample& s = row[i];
@@ -92,7 +101,9 @@ void LiquidRenderer::Splat(int nx, int ny, float cell, float reach) {
 }
 
 void LiquidRenderer::ColourSamples(int i0, int i1, int j0, int j1, int nx, float threshold) {
-  const float band = 1.0f / (threshold * bandSpan);
+  // The band spans a share of the density between the surface and a lone
+  // drop's centre (1), so even a lone drop shows a rim around a body.
+  const float band = 1.0f / (std::max(0.02f, 1 - threshold) * bandSpan);
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       size_t k = static_cast<size_t>(j) * nx + i;
@@ -184,18 +195,18 @@ void LiquidRenderer::Draw(DrawContext& ctx) {
   SDL_Renderer* renderer = ctx.renderer();
   if (drops_.empty() || !renderer || ctx.targetWidth() <= 0 || ctx.targetHeight() <= 0) return;
   const float reach = std::max(1.05f, influence);
-  // A lone drop's bump crosses the threshold exactly at its drawn radius.
-  const float threshold = (1 - 1 / (reach * reach)) * (1 - 1 / (reach * reach));
+  // A lone drop's bump crosses the threshold at `dropSize` of its drawn radius.
+  const float lone = std::clamp(dropSize, 0.1f, reach * 0.95f) / reach;
+  const float threshold = (1 - lone * lone) * (1 - lone * lone);
 
   float smallest = drops_[0].r;
-  float minX = drops_[0].x, maxX = minX, minY = drops_[0].y, maxY = minY, maxR = smallest;
+  float minX = drops_[0].x, maxX = minX, minY = drops_[0].y, maxY = minY;
   for (const Drop& p : drops_) {
     smallest = std::min(smallest, p.r);
-    maxR = std::max(maxR, p.r);
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+    minX = std::min(minX, p.x - p.ex * reach);
+    maxX = std::max(maxX, p.x + p.ex * reach);
+    minY = std::min(minY, p.y - p.ey * reach);
+    maxY = std::max(maxY, p.y + p.ey * reach);
   }
   const int cellI = std::clamp(static_cast<int>(smallest * 0.75f + 0.5f), 1, std::max(1, cellPixels));
   const float cell = static_cast<float>(cellI);
@@ -208,11 +219,10 @@ void LiquidRenderer::Draw(DrawContext& ctx) {
   }
 
   // Only the box the drops reach is cleared, filled and marched.
-  float R = maxR * reach;
-  int i0 = std::clamp(static_cast<int>(std::floor((minX - R) / cell)), 0, nx - 1);
-  int i1 = std::clamp(static_cast<int>(std::ceil((maxX + R) / cell)), 0, nx - 1);
-  int j0 = std::clamp(static_cast<int>(std::floor((minY - R) / cell)), 0, ny - 1);
-  int j1 = std::clamp(static_cast<int>(std::ceil((maxY + R) / cell)), 0, ny - 1);
+  int i0 = std::clamp(static_cast<int>(std::floor(minX / cell)), 0, nx - 1);
+  int i1 = std::clamp(static_cast<int>(std::ceil(maxX / cell)), 0, nx - 1);
+  int j0 = std::clamp(static_cast<int>(std::floor(minY / cell)), 0, ny - 1);
+  int j1 = std::clamp(static_cast<int>(std::ceil(maxY / cell)), 0, ny - 1);
   if (i1 <= i0 || j1 <= j0) return;
   for (int j = j0; j <= j1; ++j)
     std::memset(static_cast<void*>(&samples_[static_cast<size_t>(j) * nx + i0]), 0,
@@ -237,6 +247,7 @@ void RegisterLiquidRenderer() {
     ReadRendererFields(l, f, ctx);
     l.cellPixels = std::max(1, fields::Int(f, "cellPixels", l.cellPixels));
     l.influence = std::max(1.05f, fields::Float(f, "influence", l.influence));
+    l.dropSize = std::max(0.1f, fields::Float(f, "dropSize", l.dropSize));
     l.bandSpan = std::max(0.01f, fields::Float(f, "bandSpan", l.bandSpan));
     l.bodyAlpha = Mathf::Clamp01(fields::Float(f, "bodyAlpha", l.bodyAlpha));
     l.edgeLighten = Mathf::Clamp01(fields::Float(f, "edgeLighten", l.edgeLighten));
