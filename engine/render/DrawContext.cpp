@@ -164,7 +164,11 @@ bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Af
   if (checkOnly) return true;
   Vec2 tl = m.Apply({r.x, r.yMax()}), br = m.Apply({r.xMax(), r.y});
   SDL_Rect s{isrc[0], isrc[1], isrc[2], isrc[3]};
-  SDL_FRect d{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+  // Edges snap to whole pixels, the same way for neighbours, so the cells of
+  // a 9-slice meet without a doubled or missing column.
+  float x0 = std::round(tl.x), y0 = std::round(tl.y), x1 = std::round(br.x), y1 = std::round(br.y);
+  if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to show
+  SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
   SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
   SDL_RenderCopyF(renderer_, tex, &s, &d);
