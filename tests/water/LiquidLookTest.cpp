@@ -4,6 +4,7 @@
 // regions of water pixels), not a scatter of separate dots.
 #include <gtest/gtest.h>
 
+#include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/PixelRegions.h"
 #include "tests/water/WaterPlay.h"
@@ -23,6 +24,11 @@ TEST_F(LiquidLookTest, APourOverASlopeIntoABasinIsOneBodyOfWater) {
   Press({-1, 6});
   Hold(Frames(3));  // the picture is taken mid-pour: stream, slope and basin all hold water
   ASSERT_GT(Emitter().particleCount(), 100);
+  // The game scene's set-up put its liquid plane on the particles' layer.
+  Node* plane = engine().FindWithTagFirst("MetaballPlane");
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(plane->GetComponent<LiquidRenderer>(), nullptr);
+  EXPECT_EQ(plane->GetComponent<LiquidRenderer>()->sortingLayerName, "Water");
 
   RenderSystem::Get().RenderFrame();
   auto shot = RenderSystem::Get().ReadScreen();
