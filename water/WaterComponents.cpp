@@ -12,6 +12,7 @@
 #include "water/DuckAnimator.h"
 #include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
+#include "water/ParticleSplash.h"
 #include "water/ParticleStreak.h"
 #include "water/RealTimeParticle.h"
 
@@ -29,6 +30,11 @@ void RegisterWaterComponents() {
     s.streakSeconds = std::max(0.0f, fields::Float(f, "streakSeconds", s.streakSeconds));
     s.maxStretch = std::max(1.0f, fields::Float(f, "maxStretch", s.maxStretch));
     s.minSpeed = std::max(0.0f, fields::Float(f, "minSpeed", s.minSpeed));
+  });
+  ComponentRegistry::RegisterType<ParticleSplash>("ParticleSplash", [](ParticleSplash& s, const Json& f, TemplateContext&) {
+    s.minSpeed = std::max(0.0f, fields::Float(f, "minSpeed", s.minSpeed));
+    s.minChange = std::max(0.0f, fields::Float(f, "minChange", s.minChange));
+    s.droplets = std::max(0, fields::Int(f, "droplets", s.droplets));
   });
   ComponentRegistry::RegisterType<DuckAnimator>("DuckAnimator");
 }

@@ -4,7 +4,9 @@
 // regions of water pixels), not a scatter of separate dots.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/render/LiquidRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/PixelRegions.h"
 #include "tests/water/WaterPlay.h"
@@ -43,6 +45,30 @@ TEST_F(LiquidLookTest, APourOverASlopeIntoABasinIsOneBodyOfWater) {
   EXPECT_GT(all, 5000);  // enough water on screen for the share to mean something
   EXPECT_GE(largest3, all * 8 / 10) << regions.size() << " regions, the largest " << regions[0] << " of " << all;
   Release();
+}
+
+// Water that lands fast throws a few droplets: an effect beside the
+// particles that is not water (no collider, not counted, not a particle).
+TEST_F(LiquidLookTest, FastWaterHittingTheGroundThrowsDropletsThatAreNotWater) {
+  Play(Doc({Rec("Primitives", 0, -8, 12, 0.6f)}));
+  engine().RunFrames(30);  // behind the black transition
+  Press({0, 8});
+  int most = 0;
+  ParticleSystem* fx = nullptr;
+  for (int f = 0; f < Frames(3.5f); ++f) {
+    Hold(1);
+    if (!fx)
+      if (Node* n = Emitter().node()->FindChild("WaterSplash")) fx = n->GetComponent<ParticleSystem>();
+    if (fx) most = std::max(most, fx->particleCount());
+  }
+  Release();
+  ASSERT_NE(fx, nullptr) << "no splash in 3.5 s of pouring from high up; " << Emitter().WaterCount() << " poured";
+  EXPECT_GE(most, 3);
+  EXPECT_EQ(fx->node()->GetComponentInChildren<Collider2D>(true), nullptr);
+  EXPECT_NE(fx->node()->tag, "DynamicParticle");
+  // Every child of the emitter but the effect is a counted particle.
+  EXPECT_EQ(static_cast<int>(Emitter().node()->ChildCount()) - 1,
+            Emitter().particleCount() + static_cast<int>(Emitter().DestroiedList.size()));
 }
 
 }  // namespace
