@@ -25,13 +25,16 @@ void ParticleSplash::OnEnable() { fresh_ = true; }
 
 ParticleSystem* ParticleSplash::Effect() {
   if (effect_) return effect_;
-  // The particle's own node sits under the emitter's; the effect beside it.
+  // The particle sits under the emitter's node, the emitter under the stage
+  // root; the effect goes beside the emitter (the emitter's children are its
+  // particles and nothing else), so it lives and dies with the stage.
   Node* particle = node()->Parent();
   Node* emitter = particle ? particle->Parent() : nullptr;
   if (!emitter) return nullptr;
-  Node* n = emitter->FindChild(kEffectName);
+  Node* home = emitter->Parent() ? emitter->Parent() : emitter;
+  Node* n = home->FindChild(kEffectName);
   if (!n) {
-    auto made = Templates::Instantiate(kEffectPath, emitter);
+    auto made = Templates::Instantiate(kEffectPath, home);
     if (!made) {
       Log::Error("<color=red>splash effect missing: " + made.error() + "</color>");
       minSpeed = INFINITY;  // say it once per particle, then stay quiet

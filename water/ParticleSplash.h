@@ -1,6 +1,6 @@
 // A water particle that hits something fast (a block, the ground, the pool,
 // a puddle) throws a few small droplets: a shared, pooled particle effect
-// under the emitter's node, purely visual, so the droplets are not water,
+// beside the emitter's node, purely visual, so the droplets are not water,
 // are counted nowhere and meet no trigger or query. A hit is a sharp change
 // of velocity between two frames of a fast particle; a particle moved back
 // to the nozzle for reuse is not a hit.
@@ -17,7 +17,7 @@ class SpriteRenderer;
 
 class ParticleSplash : public Component {
  public:
-  /// The effect template, created once per emitter node on the first hit.
+  /// The effect template, created once per stage on the first hit.
   static constexpr const char* kEffectPath = "Prefabs/LiquidPhysics/WaterSplash";
   static constexpr const char* kEffectName = "WaterSplash";
 
@@ -37,7 +37,7 @@ class ParticleSplash : public Component {
 
   Rigidbody2D* body_ = nullptr;
   SpriteRenderer* sprite_ = nullptr;
-  ParticleSystem* effect_ = nullptr;  // a sibling of the particle: lives as long as it does
+  ParticleSystem* effect_ = nullptr;  // under the stage root: outlives the particle
   Vec2 lastVelocity_{};
   Vec2 lastPosition_{};
   bool fresh_ = true;

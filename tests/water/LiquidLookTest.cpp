@@ -48,7 +48,7 @@ TEST_F(LiquidLookTest, APourOverASlopeIntoABasinIsOneBodyOfWater) {
 }
 
 // Water that lands fast throws a few droplets: an effect beside the
-// particles that is not water (no collider, not counted, not a particle).
+// emitter that is not water (no collider, not counted, not a particle).
 TEST_F(LiquidLookTest, FastWaterHittingTheGroundThrowsDropletsThatAreNotWater) {
   Play(Doc({Rec("Primitives", 0, -8, 12, 0.6f)}));
   engine().RunFrames(30);  // behind the black transition
@@ -58,7 +58,7 @@ TEST_F(LiquidLookTest, FastWaterHittingTheGroundThrowsDropletsThatAreNotWater) {
   for (int f = 0; f < Frames(3.5f); ++f) {
     Hold(1);
     if (!fx)
-      if (Node* n = Emitter().node()->FindChild("WaterSplash")) fx = n->GetComponent<ParticleSystem>();
+      if (Node* n = Emitter().node()->Parent()->FindChild("WaterSplash")) fx = n->GetComponent<ParticleSystem>();
     if (fx) most = std::max(most, fx->particleCount());
   }
   Release();
@@ -66,8 +66,8 @@ TEST_F(LiquidLookTest, FastWaterHittingTheGroundThrowsDropletsThatAreNotWater) {
   EXPECT_GE(most, 3);
   EXPECT_EQ(fx->node()->GetComponentInChildren<Collider2D>(true), nullptr);
   EXPECT_NE(fx->node()->tag, "DynamicParticle");
-  // Every child of the emitter but the effect is a counted particle.
-  EXPECT_EQ(static_cast<int>(Emitter().node()->ChildCount()) - 1,
+  // Every child of the emitter is a counted particle; the effect is none of them.
+  EXPECT_EQ(static_cast<int>(Emitter().node()->ChildCount()),
             Emitter().particleCount() + static_cast<int>(Emitter().DestroiedList.size()));
 }
 
