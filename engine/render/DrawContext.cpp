@@ -258,11 +258,16 @@ void DrawContext::DrawTiled(const Sprite& s, const Affine2& model, Rect r, Color
     DrawQuad(s.texture.get(), model, r, tint, uv);
     return;
   }
+  SDL_Texture* tex = renderer_ ? s.texture->Handle() : nullptr;
+  if (renderer_ && !tex) return;
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < cols; ++i) {
       float x0 = r.x + i * tile.x, y0 = r.y + j * tile.y;
       float w = std::min(tile.x, r.xMax() - x0), h = std::min(tile.y, r.yMax() - y0);
       float fu = w / tile.x, fv = h / tile.y;
+      // Whole tiles (and cut ones that end on a texel) are copies; the rest triangles.
+      if (tex && TryRectCopy(tex, *s.texture, model, {x0, y0, w, h}, tint, {uv.x, uv.y, uv.width * fu, uv.height * fv}))
+        continue;
       int base = static_cast<int>(scratch_.size());
       scratch_.push_back({{x0, y0}, tint, {uv.x, uv.y}});
       scratch_.push_back({{x0 + w, y0}, tint, {uv.x + uv.width * fu, uv.y}});

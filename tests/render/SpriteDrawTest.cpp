@@ -224,6 +224,7 @@ TEST_F(RenderTest, RectangleCopiesDrawWhatTrianglesDraw) {
       {"simple scaled and tinted", FrameSprite(), SpriteDrawMode::Simple, {1, 1}, {2.5f, 1.5f}, 0, {1, 1, 1, 0.5f}},
       {"sliced", FrameSprite(), SpriteDrawMode::Sliced, {9, 5}, {1, 1}, 0, Color::White()},
       {"sliced pill", ShapeSprite::Get(pill), SpriteDrawMode::Sliced, {12, 6}, {1, 1}, 0, {1, 1, 1, 0.8f}},
+      {"tiled, the last row and column cut", FrameSprite(), SpriteDrawMode::Tiled, {7.5f, 4.2f}, {1, 1}, 0, Color::White()},
       {"rotated (triangles both ways)", FrameSprite(), SpriteDrawMode::Sliced, {6, 4}, {1, 1}, 30, Color::White()},
   };
   for (const Case& c : cases) {
