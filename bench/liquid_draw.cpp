@@ -126,6 +126,13 @@ void Discs(benchmark::State& state, bool fastPath) {
 void BM_DiscsTriangles(benchmark::State& state) { Discs(state, false); }
 void BM_DiscsRectCopy(benchmark::State& state) { Discs(state, true); }
 
+// The floor every row above stands on: clearing and flushing the target.
+void BM_ClearOnly(benchmark::State& state) {
+  Target t;
+  Measure(state, t, [] {});
+}
+
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscsTriangles)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscsRectCopy)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidBody)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
