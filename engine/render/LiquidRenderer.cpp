@@ -44,10 +44,14 @@ void LiquidRenderer::AddDrop(Vec2 c, float r, Color tint) { AddDrop(c, Affine2{r
 void LiquidRenderer::AddDrop(Vec2 c, const Affine2& shape, Color tint) {
   float det = shape.a * shape.d - shape.b * shape.c;
   float r = std::sqrt(std::fabs(det));
-  if (!(r > 0.05f) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
+  // Far beyond any target (a drop flung away, a broken transform): skipped,
+  // so grid indices computed from it always fit an int.
+  constexpr float kFar = 1e6f;
+  if (!(r > 0.05f) || !(std::fabs(c.x) < kFar) || !(std::fabs(c.y) < kFar)) return;
+  float ex = std::sqrt(shape.a * shape.a + shape.c * shape.c), ey = std::sqrt(shape.b * shape.b + shape.d * shape.d);
+  if (!(ex < kFar) || !(ey < kFar)) return;
   Affine2 inv = shape.Inverse();
-  drops_.push_back({c.x, c.y, r, inv.a, inv.b, inv.c, inv.d, std::sqrt(shape.a * shape.a + shape.c * shape.c),
-                    std::sqrt(shape.b * shape.b + shape.d * shape.d), tint});
+  drops_.push_back({c.x, c.y, r, inv.a, inv.b, inv.c, inv.d, ex, ey, tint});
 }
 
 int LiquidRenderer::PushVertex(float x, float y, SDL_Color c) {

@@ -84,6 +84,15 @@ TEST_F(LiquidDrawTest, EachDropCarriesItsTintIntoTheBody) {
   EXPECT_GT(lava.r, lava.b + 80) << Show(lava);
 }
 
+TEST_F(LiquidDrawTest, DropsFarOffTheTargetAreLeftOut) {
+  Drop({0, 0});
+  Drop({3e8f, -2e9f});  // flung far away: no grid cell to fill
+  Drop({-500, 0});      // off the picture but sane: drawn nowhere visible
+  Image img = Shoot(cam_);
+  EXPECT_EQ(liquid_->DropCount(), 2);
+  EXPECT_EQ(PixelRegions(img, Coloured).size(), 1u);
+}
+
 TEST_F(LiquidDrawTest, WithoutALiquidOnTheirLayerSpritesDrawAsDiscs) {
   liquid_->sortingLayerName = "Background";
   Drop({-0.5f, 0});
