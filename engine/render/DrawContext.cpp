@@ -180,6 +180,21 @@ void DrawContext::DrawQuad(Texture* texture, const Affine2& model, Rect r, Color
     SDL_Texture* tex = texture->Handle();
     if (!tex) return;  // upload failed (logged by the texture)
     if (TryRectCopy(tex, *texture, model, r, tint, uv)) return;
+  } else if (renderer_ && rectFastPath_) {
+    // A solid rectangle: a blended fill, snapped to whole pixels like the copies.
+    const Affine2 m = view_ * model;
+    if (m.b == 0 && m.c == 0) {
+      Vec2 p = m.Apply({r.x, r.y}), q = m.Apply({r.xMax(), r.yMax()});
+      float x0 = std::round(std::min(p.x, q.x)), x1 = std::round(std::max(p.x, q.x));
+      float y0 = std::round(std::min(p.y, q.y)), y1 = std::round(std::max(p.y, q.y));
+      if (x1 > x0 && y1 > y0) {
+        SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+        SDL_RenderFillRectF(renderer_, &d);
+      }
+      return;
+    }
   }
   const Vertex v[4] = {{{r.x, r.y}, tint, {uv.x, uv.y}},
                        {{r.xMax(), r.y}, tint, {uv.xMax(), uv.y}},

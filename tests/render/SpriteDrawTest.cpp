@@ -200,6 +200,13 @@ TEST_F(RenderTest, TemplateErrorsNameTheProblem) {
   }
 }
 
+// A solid quad drawn straight through the drawing API (as UI images without a sprite are).
+class SolidQuad : public Renderer {
+ public:
+  Color tint;
+  void Draw(DrawContext& ctx) override { ctx.DrawQuad(nullptr, node()->WorldMatrix(), {-4.3f, -2.1f, 8.6f, 4.2f}, tint); }
+};
+
 // Unrotated sprites go to SDL as rectangle copies; the picture must be the one
 // the two-triangle path draws (edges may differ by the rasterisers' rounding).
 TEST_F(RenderTest, RectangleCopiesDrawWhatTrianglesDraw) {
@@ -225,6 +232,7 @@ TEST_F(RenderTest, RectangleCopiesDrawWhatTrianglesDraw) {
       {"sliced", FrameSprite(), SpriteDrawMode::Sliced, {9, 5}, {1, 1}, 0, Color::White()},
       {"sliced pill", ShapeSprite::Get(pill), SpriteDrawMode::Sliced, {12, 6}, {1, 1}, 0, {1, 1, 1, 0.8f}},
       {"tiled, the last row and column cut", FrameSprite(), SpriteDrawMode::Tiled, {7.5f, 4.2f}, {1, 1}, 0, Color::White()},
+      {"solid fill (no texture)", nullptr, SpriteDrawMode::Simple, {1, 1}, {1, 1}, 0, {0.9f, 0.2f, 0.3f, 0.6f}},
       {"rotated (triangles both ways)", FrameSprite(), SpriteDrawMode::Sliced, {6, 4}, {1, 1}, 30, Color::White()},
   };
   for (const Case& c : cases) {
@@ -232,13 +240,21 @@ TEST_F(RenderTest, RectangleCopiesDrawWhatTrianglesDraw) {
     Image pictures[2];
     for (int fast = 0; fast < 2; ++fast) {
       Camera* cam = MakeCamera(200, 120, 10, {}, {0.2f, 0.3f, 0.4f, 1});
-      auto* r = AddSprite(c.sprite, {0.35f, -0.2f}, c.mode, c.size);  // off the pixel grid on purpose
-      r->node()->SetLocalScale({c.scale.x, c.scale.y, 1});
-      r->node()->SetRotation(c.rotation);
-      r->color = c.tint;
       RenderSystem::Get().SetSpriteFastPath(fast == 1);
+      Node* n = nullptr;
+      if (c.sprite) {
+        auto* r = AddSprite(c.sprite, {0.35f, -0.2f}, c.mode, c.size);  // off the pixel grid on purpose
+        r->node()->SetLocalScale({c.scale.x, c.scale.y, 1});
+        r->node()->SetRotation(c.rotation);
+        r->color = c.tint;
+        n = r->node();
+      } else {
+        n = Node::Create("Fill");
+        n->SetPosition({0.35f, -0.2f, 0});
+        n->AddComponent<SolidQuad>()->tint = c.tint;
+      }
       pictures[fast] = Shoot(cam);
-      Engine::DestroyImmediate(r->node());
+      Engine::DestroyImmediate(n);
       Engine::DestroyImmediate(cam->node());
     }
     RenderSystem::Get().SetSpriteFastPath(true);
