@@ -200,6 +200,30 @@ TEST_F(RenderTest, TemplateErrorsNameTheProblem) {
   }
 }
 
+// A copy leaves its tint on the texture (SDL's colour and alpha modulation);
+// triangles drawn with the same texture afterwards must not take it.
+TEST_F(RenderTest, ACopysTintDoesNotLeakIntoTrianglesOfTheSameTexture) {
+  auto sprite = FrameSprite();
+  Image pictures[2];
+  for (int fast = 0; fast < 2; ++fast) {
+    RenderSystem::Get().SetSpriteFastPath(fast == 1);
+    Camera* cam = MakeCamera(200, 120, 10);
+    auto* tinted = AddSprite(sprite, {-5, 0}, SpriteDrawMode::Simple, {1, 1});
+    tinted->color = {0.2f, 1, 1, 0.3f};
+    auto* turned = AddSprite(sprite, {5, 0}, SpriteDrawMode::Simple, {1, 1});
+    turned->node()->SetRotation(30);
+    turned->sortingOrder = 1;
+    pictures[fast] = Shoot(cam);
+    Engine::DestroyImmediate(tinted->node());
+    Engine::DestroyImmediate(turned->node());
+    Engine::DestroyImmediate(cam->node());
+  }
+  RenderSystem::Get().SetSpriteFastPath(true);
+  // The turned sprite's centre is blue, its corners red, untinted.
+  EXPECT_PIXEL(pictures[1], 150, 60, kBlue);
+  EXPECT_PIXEL(pictures[0], 150, 60, kBlue);
+}
+
 // A solid quad drawn straight through the drawing API (as UI images without a sprite are).
 class SolidQuad : public Renderer {
  public:
