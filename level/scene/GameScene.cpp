@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LiquidRenderer.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/LevelStageHooks.h"
@@ -164,6 +165,11 @@ void RegisterGameScene() {
     auto* cam = camNode->AddComponent<Camera>();
     cam->orthographicSize = 20;
     cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
+    // The water's drops are drawn as one body of liquid by this plane's
+    // renderer; the controller's set-up finds it by its tag.
+    Node* plane = Node::Create("MetaballPlane");
+    plane->tag = "MetaballPlane";
+    plane->AddComponent<LiquidRenderer>();
     Node* controller = Node::Create("GameScene");
     controller->AddComponent<GameScene>();
   });
