@@ -74,7 +74,10 @@ TEST(LevelPackFormat, EncodedPackStartsWithLittleEndianCountAndReadsBackInOrder)
   EXPECT_EQ(pack.entries[0].json, kDocA);
   EXPECT_EQ(pack.entries[1].json, chinese);
   EXPECT_EQ(pack.entries[2].json, longDoc);
-  EXPECT_EQ(log.Count("Length:258:实际长度："), 255u);  // one per missing tail pair
+  // 255 missing tail pairs: the first ten one by one, the rest in one line.
+  EXPECT_EQ(log.Count("Length:258:实际长度："), 11u);
+  EXPECT_EQ(log.Count("Length:258:实际长度：12 "), 1u);
+  EXPECT_EQ(log.Count("Length:258:实际长度：13-257 read past the end of the level pack (245 more missing pairs"), 1u);
 }
 
 TEST(LevelPackFormat, WriterRefusesAnEmptyKey) {
@@ -137,19 +140,71 @@ TEST(LevelPackReading, DamagedDataCostsLogLinesNeverACrash) {
     EXPECT_EQ(log.Count("level pack of 2 bytes holds no level count"), 1u);
   }
   {
-    // A damaged count of two billion with logging off returns at once.
-    auto bytes = PackBytes(0x7fffffff).Pair("1001", kDocA).Bytes();
-    const bool was = Log::Enabled();
-    Log::SetEnabled(false);
-    auto pack = LevelPack::Read(bytes);
-    Log::SetEnabled(was);
-    EXPECT_EQ(pack.entries.size(), 1u);
-  }
-  {
     LogCapture log;
     auto pack = LevelPack::Read(PackBytes(-4).Pair("1001", kDocA).Bytes());
     EXPECT_TRUE(pack.entries.empty());
     EXPECT_TRUE(log.Entries().empty());
+  }
+}
+
+// A damaged count must cost work bounded by the data, not by the count: a
+// failed read ends the reading (nothing after it can be told apart into
+// pairs), and the "Length:" lines for the missing pairs stop at ten plus one
+// line with how many more. Before, a count of 2,147,483,647 over a pack cut
+// inside a pair retried the same read at every index, logging on or off.
+TEST(LevelPackReading, AHugeCountOverShortDataStopsAtTheEndOfTheData) {
+  const int32_t huge = 0x7fffffff;
+  // The "Length:" lines for indices from..count-1 of a pack that ends at from.
+  const auto missing = [](int32_t count, int32_t from) {
+    const std::string head = "Length:" + std::to_string(count) + ":实际长度：";
+    const std::string past = " read past the end of the level pack";
+    std::vector<std::string> lines;
+    int64_t i = from;
+    for (; i < count && i < from + 10; ++i) lines.push_back(head + std::to_string(i) + past);
+    if (i < count)
+      lines.push_back(head + std::to_string(i) + "-" + std::to_string(count - 1) + past + " (" +
+                      std::to_string(count - i) + " more missing pairs, not logged one by one)");
+    return lines;
+  };
+  std::vector<uint8_t> cutInsideAPair = PackBytes(huge).Pair("1001", kDocA).Bytes();
+  for (uint8_t b : std::vector<uint8_t>{0x04, '1', '0', '0', '2', 0xe8, 0x07, '{'}) cutInsideAPair.push_back(b);
+  std::vector<uint8_t> emptyKeyAtTheEnd = PackBytes(huge).Pair("1001", kDocA).Bytes();
+  emptyKeyAtTheEnd.push_back(0x00);
+  std::vector<std::string> emptyKeyLines{"<color=red>内置关卡数据读取失败:</color>"};
+  for (auto& line : missing(huge, 1)) emptyKeyLines.push_back(line);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t levels;
+    std::vector<std::string> lines;  // every log line, in order
+  };
+  const Case cases[] = {
+      {"count 2^31-1, cut inside the second pair", cutInsideAPair, 1, missing(huge, 1)},
+      {"count 2^31-1, an empty key and no document", emptyKeyAtTheEnd, 1, emptyKeyLines},
+      {"count 2^31-1, no pairs", PackBytes(huge).Bytes(), 0, missing(huge, 0)},
+      {"count 12, no pairs", PackBytes(12).Bytes(), 0, missing(12, 0)},
+      {"count 11, no pairs", PackBytes(11).Bytes(), 0, missing(11, 0)},
+      {"count 10, no pairs", PackBytes(10).Bytes(), 0, missing(10, 0)},
+  };
+  ASSERT_EQ(missing(huge, 1).size(), 11u);
+  ASSERT_EQ(missing(10, 0).size(), 10u);
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    {
+      LogCapture log;
+      auto pack = LevelPack::Read(c.bytes);
+      EXPECT_EQ(pack.entries.size(), c.levels) << c.name;
+      for (const LogEntry& e : log.Entries()) lines.push_back(e.text);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+
+    // With logging off (the release game) it comes back as soon, with the same levels.
+    const bool was = Log::Enabled();
+    Log::SetEnabled(false);
+    auto quiet = LevelPack::Read(c.bytes);
+    Log::SetEnabled(was);
+    EXPECT_EQ(quiet.entries.size(), c.levels) << c.name;
   }
 }
 
