@@ -120,13 +120,13 @@ std::optional<std::string> EditorData::ReadJsonData(std::string_view key) {
 }
 
 std::vector<std::string> EditorData::LoadListData(int startlevel, int endLevel) {
-  EnsureFolder(GetPackPath());
   std::vector<std::string> list;
-  if (endLevel < startlevel) return list;
   if (auto why = LevelPackExport::CheckRange(startlevel, endLevel)) {
     Log::Error("<color=red>关卡范围过大:</color>" + *why);
     return list;
   }
+  EnsureFolder(GetPackPath());
+  if (endLevel < startlevel) return list;
   list.reserve(static_cast<size_t>(static_cast<int64_t>(endLevel) - startlevel) + 1);
   std::string folder = GetPath(true);
   LimitedLog missing;
