@@ -445,7 +445,7 @@ void EditorUIWindow::CaptureThumbnail(const std::string& key) {
     Log::Error("<color=red>截图失败:</color>" + image.error());
     return;
   }
-  SaveTex(key, *image);
+  if (!SaveTex(key, *image)) QuickMessage("缩略图保存失败（详见日志）");
 }
 
 bool EditorUIWindow::SaveTex(const std::string& key, const Image& image) {

@@ -78,7 +78,7 @@ TEST_F(EditorFileSafety, ASymbolicLinkInTheLevelFolderIsNeverWrittenThrough) {
   fs::create_symlink(outside / "target.json", levelFolder + "/7001.json");
   const std::string textures = EditorData::GetSaveTexturePath();
   fs::create_directories(textures);
-  fs::create_symlink(outside / "created.png", textures + "/7001.png");  // dangling
+  fs::create_symlink(outside / "created.png", textures + "/7002.png");  // dangling
 
   ASSERT_NE(PullOut("Duck", {0, 0, 0}), nullptr);
   LogCapture log;
@@ -88,9 +88,12 @@ TEST_F(EditorFileSafety, ASymbolicLinkInTheLevelFolderIsNeverWrittenThrough) {
   EXPECT_TRUE(log.Contains(levelFolder + "/7001.json is a symbolic link; not written through it"));
   EXPECT_NE(Message().find("保存失败"), std::string::npos) << Message();
 
-  EXPECT_FALSE(Window().SaveTex("7001", Image(8, 8, Rgba8{1, 2, 3, 255})));
+  // 7002's document is written; its thumbnail's name is a dangling link.
+  SaveAs("7002");
+  EXPECT_TRUE(fs::is_regular_file(levelFolder + "/7002.json"));
   EXPECT_FALSE(fs::exists(outside / "created.png"));
-  EXPECT_TRUE(fs::is_symlink(textures + "/7001.png"));
+  EXPECT_TRUE(fs::is_symlink(textures + "/7002.png"));
+  EXPECT_NE(Message().find("缩略图保存失败"), std::string::npos) << Message();
   fs::remove_all(outside);
 }
 
