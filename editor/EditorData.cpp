@@ -1,8 +1,8 @@
 #include "editor/EditorData.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <system_error>
