@@ -18,6 +18,11 @@ std::string WithKey(std::string_view format, std::string_view key) {
   return text;
 }
 
+constexpr std::string_view kEmptyKey = "<color=red>内置关卡数据读取失败:{0}</color>";
+constexpr std::string_view kDuplicate = "<color=red>key 重复:{0}</color>";
+
+std::string MoreNotLogged(size_t more) { return "… " + std::to_string(more) + " more, not logged one by one"; }
+
 std::string LengthLine(int32_t count, std::string_view index, std::string_view reason) {
   return "Length:" + std::to_string(count) + ":实际长度：" + std::string(index) + " " + std::string(reason);
 }
@@ -48,6 +53,9 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
   }
   pack.count = *count;
   std::unordered_set<std::string> seen;
+  // A pair costs at least two bytes, so a hostile pack of a few megabytes
+  // could still log a million of these; the first ten of each kind tell.
+  LimitedLog emptyKeys, duplicates;
   for (int32_t index = 0; index < pack.count; ++index) {
     auto key = in.ReadString();
     if (!key) {
@@ -55,7 +63,7 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
       break;
     }
     if (key->empty()) {
-      Log::Error(WithKey("<color=red>内置关卡数据读取失败:{0}</color>", *key));
+      emptyKeys.Error(WithKey(kEmptyKey, *key));
       // The pair's document still follows; step over it so the next pair
       // is read as key and document, not document and key.
       auto skipped = in.ReadString();
@@ -71,11 +79,13 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
       break;
     }
     if (!seen.insert(*key).second) {
-      Log::Error(WithKey("<color=red>key 重复:{0}</color>", *key));
+      duplicates.Error(WithKey(kDuplicate, *key));
       continue;
     }
     pack.entries.push_back(LevelPackEntry{std::move(*key), index, std::move(*json)});
   }
+  emptyKeys.Finish([](size_t more) { return WithKey(kEmptyKey, MoreNotLogged(more)); });
+  duplicates.Finish([](size_t more) { return WithKey(kDuplicate, MoreNotLogged(more)); });
   return pack;
 }
 

@@ -114,6 +114,20 @@ TEST(LevelPackReading, EmptyKeySkipsItsPairSoTheNextPairStillReads) {
   EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
 }
 
+TEST(LevelPackReading, RepeatedBadPairsLogTenLinesOfEachKind) {
+  PackBytes bytes(37);
+  for (int i = 0; i < 25; ++i) bytes.Pair("1001", kDocA);  // the first, then 24 repeats
+  for (int i = 0; i < 12; ++i) bytes.Pair("", kDocB);
+  LogCapture log;
+  auto pack = LevelPack::Read(bytes.Bytes());
+  EXPECT_EQ(KeysAndPositions(pack), (KP{{"1001", 0}}));
+  EXPECT_EQ(log.Count("<color=red>key 重复:1001</color>"), 10u);
+  EXPECT_EQ(log.Count("<color=red>key 重复:… 14 more, not logged one by one</color>"), 1u);
+  EXPECT_EQ(log.Count("<color=red>内置关卡数据读取失败:</color>"), 10u);
+  EXPECT_EQ(log.Count("<color=red>内置关卡数据读取失败:… 2 more, not logged one by one</color>"), 1u);
+  EXPECT_EQ(log.Entries().size(), 22u);
+}
+
 TEST(LevelPackReading, DamagedDataCostsLogLinesNeverACrash) {
   {
     // A key length whose varint runs past five bytes.
