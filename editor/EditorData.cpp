@@ -119,9 +119,13 @@ std::optional<std::string> EditorData::ReadJsonData(std::string_view key) {
   return text;
 }
 
+std::optional<std::string> EditorData::CheckListRange(int startlevel, int endLevel) {
+  return LevelPackExport::CheckRange(startlevel, endLevel);
+}
+
 std::vector<std::string> EditorData::LoadListData(int startlevel, int endLevel) {
   std::vector<std::string> list;
-  if (auto why = LevelPackExport::CheckRange(startlevel, endLevel)) {
+  if (auto why = CheckListRange(startlevel, endLevel)) {
     Log::Error("<color=red>关卡范围过大:</color>" + *why);
     return list;
   }

@@ -55,6 +55,8 @@ class EditorData {
   /// ".bytes" in the pack folder; returns the file written (empty on failure,
   /// logged, e.g. a range of more than LevelPackExport::kMaxLevels ids).
   static std::filesystem::path SaveOfficialData(int endlevel);
+  /// Why LoadListData would refuse the range, or nullopt.
+  static std::optional<std::string> CheckListRange(int startlevel, int endLevel);
   /// Why an export up to endlevel would be refused, or nullopt.
   static std::optional<std::string> CheckExportRange(int endlevel);
   /// SceneSetting::FristLevelId as a number; logs and gives nullopt when it is not one.

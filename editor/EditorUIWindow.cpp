@@ -30,7 +30,6 @@
 #include "engine/ui/Toggle.h"
 #include "level/LevelStage.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/LevelPackExport.h"
 #include "level/objects/ObjType.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/Portal.h"
@@ -497,7 +496,7 @@ void EditorUIWindow::LevelListBtnClick() {
   std::string current = levelNumIn->text().empty() ? std::to_string(start) : levelNumIn->text();
   auto n = ParseWhole(current);
   if (!n) return Log::Error("<color=red>关卡ID不是整数:</color>" + current);
-  if (auto why = LevelPackExport::CheckRange(start, end)) {
+  if (auto why = EditorData::CheckListRange(start, end)) {
     Log::Error("<color=red>关卡范围过大:</color>" + *why);
     QuickMessage(*why);
     return;
