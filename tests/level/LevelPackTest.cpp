@@ -197,6 +197,9 @@ TEST(LevelPackReading, AHugeCountOverShortDataStopsAtTheEndOfTheData) {
       {"count 2^31-1, cut inside the second pair", cutInsideAPair, 1, missing(huge, 1)},
       {"count 2^31-1, an empty key and no document", emptyKeyAtTheEnd, 1, emptyKeyLines},
       {"count 2^31-1, no pairs", PackBytes(huge).Bytes(), 0, missing(huge, 0)},
+      // Two inputs of the pack fuzzer: a key of 64 bytes with one there, and no pairs at all.
+      {"fuzz: count 1174405120, a key cut short", {0x00, 0x00, 0x00, 0x46, 0x40, 0x00}, 0, missing(1174405120, 0)},
+      {"fuzz: count 1988741014, no pairs", {0x96, 0xc7, 0x89, 0x76}, 0, missing(1988741014, 0)},
       {"count 12, no pairs", PackBytes(12).Bytes(), 0, missing(12, 0)},
       {"count 11, no pairs", PackBytes(11).Bytes(), 0, missing(11, 0)},
       {"count 10, no pairs", PackBytes(10).Bytes(), 0, missing(10, 0)},
