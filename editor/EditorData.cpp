@@ -1,5 +1,6 @@
 #include "editor/EditorData.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -7,7 +8,9 @@
 #include <system_error>
 
 #include "editor/EditorScene.h"
+#include "engine/core/LimitedLog.h"
 #include "engine/core/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
 #include "level/SceneSetting.h"
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kMissing = "<color=red>备份文件不存在:</color>";
+const std::string kMissing = "<color=red>备份文件不存在:</color>";
 
 // The editor scene's level folder when it is in force, else empty.
 std::string LevelFolder() {
@@ -89,11 +92,11 @@ bool EditorData::SaveJsonData(std::string_view key, std::string_view json) {
   std::string folder = GetPath(true);
   if (!EnsureFolder(folder)) return false;
   std::string path = folder + "/" + std::string(key) + ".json";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(json.data(), static_cast<std::streamsize>(json.size()));
-  out.close();
-  if (!out) {
-    Log::Error("<color=red>保存失败:</color>" + path);
+  // Replaced whole or not at all: a full disk keeps the old document, and a
+  // symbolic link at the name is refused rather than written through.
+  auto written = AtomicFile::Write(path, json);
+  if (!written) {
+    Log::Error("<color=red>保存失败:</color>" + written.error());
     return false;
   }
   Log::Info("<color=green>保存成功！</color>" + path);
@@ -116,20 +119,30 @@ std::optional<std::string> EditorData::ReadJsonData(std::string_view key) {
   return text;
 }
 
+std::optional<std::string> EditorData::CheckListRange(int startlevel, int endLevel) {
+  return LevelPackExport::CheckRange(startlevel, endLevel);
+}
+
 std::vector<std::string> EditorData::LoadListData(int startlevel, int endLevel) {
-  EnsureFolder(GetPackPath());
   std::vector<std::string> list;
+  if (auto why = CheckListRange(startlevel, endLevel)) {
+    Log::Error("<color=red>关卡范围过大:</color>" + *why);
+    return list;
+  }
+  EnsureFolder(GetPackPath());
   if (endLevel < startlevel) return list;
-  list.reserve(static_cast<size_t>(endLevel - startlevel) + 1);
+  list.reserve(static_cast<size_t>(static_cast<int64_t>(endLevel) - startlevel) + 1);
   std::string folder = GetPath(true);
-  for (int i = startlevel; i <= endLevel; ++i) {
+  LimitedLog missing;
+  for (int64_t i = startlevel; i <= endLevel; ++i) {
     std::optional<std::string> text = ReadText(folder + "/" + std::to_string(i) + ".json");
     if (!text) {
-      Log::Error(kMissing + std::to_string(i));
+      missing.Error(kMissing + std::to_string(i));
       text = "";
     }
     list.push_back(std::move(*text));
   }
+  missing.Finish([](size_t more) { return kMissing + LevelPackExport::MoreMissing(more); });
   return list;
 }
 
@@ -140,7 +153,32 @@ std::string EditorData::PackFileName(const std::tm& t) {
   return std::string(JSON_FILE_NAME) + stamp + EXTEND;
 }
 
+std::optional<int> EditorData::FirstLevelNumber() {
+  const std::string& firstId = SceneSetting::inst().FristLevelId;
+  try {
+    size_t used = 0;
+    int first = std::stoi(firstId, &used);
+    if (used == firstId.size()) return first;
+  } catch (...) {
+  }
+  Log::Error("<color=red>FristLevelId 不是整数:</color>" + firstId);
+  return std::nullopt;
+}
+
+std::optional<std::string> EditorData::CheckExportRange(int endlevel) {
+  auto first = FirstLevelNumber();
+  if (!first) return "FristLevelId 不是整数";
+  return LevelPackExport::CheckRange(*first, endlevel);
+}
+
 fs::path EditorData::SaveOfficialData(int endlevel) {
+  auto first = FirstLevelNumber();
+  if (!first) return {};
+  // A mistyped end id is refused before the pack folder is even made.
+  if (auto why = LevelPackExport::CheckRange(*first, endlevel)) {
+    Log::Error("<color=red>导出失败:</color>" + *why);
+    return {};
+  }
   std::string packFolder = GetPackPath();
   if (!EnsureFolder(packFolder)) return {};
   std::time_t now = std::time(nullptr);
@@ -148,15 +186,7 @@ fs::path EditorData::SaveOfficialData(int endlevel) {
   localtime_r(&now, &local);
   fs::path file = fs::path(packFolder) / PackFileName(local);
 
-  int first = 0;
-  const std::string& firstId = SceneSetting::inst().FristLevelId;
-  try {
-    first = std::stoi(firstId);
-  } catch (...) {
-    Log::Error("<color=red>FristLevelId 不是整数:</color>" + firstId);
-    return {};
-  }
-  auto exported = LevelPackExport::Export(GetPath(true), first, endlevel, file);
+  auto exported = LevelPackExport::Export(GetPath(true), *first, endlevel, file);
   if (!exported) {
     Log::Error("<color=red>导出失败:</color>" + exported.error());
     return {};

@@ -38,17 +38,29 @@ class EditorData {
   /// characters. Returns the reason when it is not, nullopt when it is.
   static std::optional<std::string> CheckKey(std::string_view key);
 
-  /// Writes one level document (replacing it); logs "保存成功！" + path.
-  /// A refused key logs why and writes nothing; returns whether it wrote.
+  /// Writes one level document (replacing it whole or not at all, through
+  /// AtomicFile); logs "保存成功！" + path. A refused key, a symbolic link at
+  /// the document's name or a failed write (full disk) logs why and leaves any
+  /// old document as it was; returns whether it wrote.
   static bool SaveJsonData(std::string_view key, std::string_view json);
   /// The document of key, or nullopt (logged "备份文件不存在:" + path) when
   /// the file is missing or the key is refused. A byte-order mark is dropped.
   static std::optional<std::string> ReadJsonData(std::string_view key);
-  /// The documents startlevel..endLevel: one text per number, "" where missing.
+  /// The documents startlevel..endLevel: one text per number, "" where
+  /// missing (the first ten missing logged one by one, then one line with how
+  /// many more). A range of more than LevelPackExport::kMaxLevels numbers is
+  /// refused with a log line and gives no texts.
   static std::vector<std::string> LoadListData(int startlevel, int endLevel);
   /// Exports FristLevelId..endlevel as a pack "OfficialJson" + yyyyMMddHHmm +
-  /// ".bytes" in the pack folder; returns the file written (empty on failure).
+  /// ".bytes" in the pack folder; returns the file written (empty on failure,
+  /// logged, e.g. a range of more than LevelPackExport::kMaxLevels ids).
   static std::filesystem::path SaveOfficialData(int endlevel);
+  /// Why LoadListData would refuse the range, or nullopt.
+  static std::optional<std::string> CheckListRange(int startlevel, int endLevel);
+  /// Why an export up to endlevel would be refused, or nullopt.
+  static std::optional<std::string> CheckExportRange(int endlevel);
+  /// SceneSetting::FristLevelId as a number; logs and gives nullopt when it is not one.
+  static std::optional<int> FirstLevelNumber();
 
   /// The pack file name for a local time: "OfficialJson202401311545.bytes".
   static std::string PackFileName(const std::tm& localTime);

@@ -400,7 +400,10 @@ void EditorUIWindow::SaveBtnClick() {
   }
   Commit();
   std::string doc = LevelStage::CurEditStageInst->GetJson();
-  if (!EditorData::SaveJsonData(key, doc)) return;
+  if (!EditorData::SaveJsonData(key, doc)) {
+    QuickMessage("保存失败，原有文件未改动（详见日志）");
+    return;
+  }
   savedDocument_ = doc;
   discardConfirmed_.clear();
 
@@ -441,7 +444,7 @@ void EditorUIWindow::CaptureThumbnail(const std::string& key) {
     Log::Error("<color=red>截图失败:</color>" + image.error());
     return;
   }
-  SaveTex(key, *image);
+  if (!SaveTex(key, *image)) QuickMessage("缩略图保存失败（详见日志）");
 }
 
 bool EditorUIWindow::SaveTex(const std::string& key, const Image& image) {
@@ -466,7 +469,12 @@ void EditorUIWindow::SaveAllBtnClick() {
     Log::Error("<color=red>终止ID不是整数:</color>" + text);
     return;
   }
-  EditorData::SaveOfficialData(*end);
+  if (auto why = EditorData::CheckExportRange(*end)) {
+    Log::Error("<color=red>导出失败:</color>" + *why);
+    QuickMessage(*why);
+    return;
+  }
+  if (EditorData::SaveOfficialData(*end).empty()) QuickMessage("导出失败（详见日志）");
 }
 
 void EditorUIWindow::LevelListBtnClick() {
@@ -488,6 +496,11 @@ void EditorUIWindow::LevelListBtnClick() {
   std::string current = levelNumIn->text().empty() ? std::to_string(start) : levelNumIn->text();
   auto n = ParseWhole(current);
   if (!n) return Log::Error("<color=red>关卡ID不是整数:</color>" + current);
+  if (auto why = EditorData::CheckListRange(start, end)) {
+    Log::Error("<color=red>关卡范围过大:</color>" + *why);
+    QuickMessage(*why);
+    return;
+  }
   if (!ConfirmDiscard("list")) return;
   auto documents = std::make_shared<std::vector<std::string>>(EditorData::LoadListData(start, end));
   int initial = (start <= *n && *n <= end) ? *n : start;

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <vector>
+
+#include "engine/resources/AtomicFile.h"
 
 namespace bt {
 
@@ -17,6 +20,49 @@ void EnsureImageLib() {
     done = true;
   }
 }
+
+// An SDL stream that collects what is written to it, so an encoded image can
+// be handed to the file writer whole.
+struct MemoryOut {
+  std::vector<uint8_t> bytes;
+  size_t pos = 0;
+
+  static MemoryOut& Of(SDL_RWops* rw) { return *static_cast<MemoryOut*>(rw->hidden.unknown.data1); }
+  static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+  static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    MemoryOut& m = Of(rw);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.pos) : Size(rw);
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m.pos = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(m.pos);
+  }
+  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+  static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    MemoryOut& m = Of(rw);
+    const size_t n = size * count;
+    if (m.bytes.size() < m.pos + n) m.bytes.resize(m.pos + n);
+    std::memcpy(m.bytes.data() + m.pos, data, n);
+    m.pos += n;
+    return count;
+  }
+  static int Close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  }
+
+  SDL_RWops* Open() {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = Size;
+    rw->seek = Seek;
+    rw->read = Read;
+    rw->write = Write;
+    rw->close = Close;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = this;
+    return rw;
+  }
+};
 }  // namespace
 
 Rgba8 Rgba8::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -76,10 +122,14 @@ Result<bool> Image::SavePNG(const std::filesystem::path& file) const {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(data()), width_, height_, 32, pitch(),
                                                       SDL_PIXELFORMAT_RGBA32);
   if (!s) return Result<bool>::Fail(std::string("cannot wrap pixels: ") + SDL_GetError());
-  int rc = IMG_SavePNG(s, file.string().c_str());
+  // Encoded in memory and then written in one piece, so a failed save never
+  // leaves a torn picture in place of the old one.
+  MemoryOut png;
+  SDL_RWops* rw = png.Open();
+  int rc = rw ? IMG_SavePNG_RW(s, rw, 1) : -1;
   SDL_FreeSurface(s);
-  if (rc != 0) return Result<bool>::Fail("cannot write " + file.string() + ": " + IMG_GetError());
-  return true;
+  if (rc != 0) return Result<bool>::Fail("cannot encode " + file.string() + ": " + IMG_GetError());
+  return AtomicFile::Write(file, png.bytes);
 }
 
 }  // namespace bt

@@ -1,7 +1,9 @@
 #include "level/format/LevelPack.h"
 
+#include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/LimitedLog.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "level/format/PackStream.h"
@@ -14,6 +16,28 @@ std::string WithKey(std::string_view format, std::string_view key) {
   std::string text(format);
   text.replace(text.find("{0}"), 3, key);
   return text;
+}
+
+constexpr std::string_view kEmptyKey = "<color=red>内置关卡数据读取失败:{0}</color>";
+constexpr std::string_view kDuplicate = "<color=red>key 重复:{0}</color>";
+
+std::string MoreNotLogged(size_t more) { return "… " + std::to_string(more) + " more, not logged one by one"; }
+
+std::string LengthLine(int32_t count, std::string_view index, std::string_view reason) {
+  return "Length:" + std::to_string(count) + ":实际长度：" + std::string(index) + " " + std::string(reason);
+}
+
+// Once a read fails nothing after it can be told apart into pairs, so every
+// index from there to the count is missing for the same reason. Each is
+// logged up to a limit and the rest summed up in one line: a damaged count of
+// two billion must cost neither two billion turns nor two billion lines.
+void LogMissingPairs(int32_t count, int32_t from, const std::string& reason) {
+  const int64_t missing = static_cast<int64_t>(count) - from;
+  const int64_t logged = std::min<int64_t>(missing, static_cast<int64_t>(LimitedLog::kDefaultLimit));
+  for (int64_t i = 0; i < logged; ++i) Log::Error(LengthLine(count, std::to_string(from + i), reason));
+  if (missing > logged)
+    Log::Error(LengthLine(count, std::to_string(from + logged) + "-" + std::to_string(count - 1), reason) + " (" +
+               std::to_string(missing - logged) + " more missing pairs, not logged one by one)");
 }
 
 }  // namespace
@@ -29,36 +53,39 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
   }
   pack.count = *count;
   std::unordered_set<std::string> seen;
+  // A pair costs at least two bytes, so a hostile pack of a few megabytes
+  // could still log a million of these; the first ten of each kind tell.
+  LimitedLog emptyKeys, duplicates;
   for (int32_t index = 0; index < pack.count; ++index) {
-    // Past the end every further index fails alike; with nobody listening to
-    // the log, a damaged count must not cost billions of empty turns.
-    if (in.AtEnd() && !Log::Enabled()) break;
     auto key = in.ReadString();
     if (!key) {
-      Log::Error("Length:" + std::to_string(pack.count) + ":实际长度：" + std::to_string(index) + " " + key.error());
-      continue;
+      LogMissingPairs(pack.count, index, key.error());
+      break;
     }
     if (key->empty()) {
-      Log::Error(WithKey("<color=red>内置关卡数据读取失败:{0}</color>", *key));
+      emptyKeys.Error(WithKey(kEmptyKey, *key));
       // The pair's document still follows; step over it so the next pair
       // is read as key and document, not document and key.
       auto skipped = in.ReadString();
-      if (!skipped)
-        Log::Error("Length:" + std::to_string(pack.count) + ":实际长度：" + std::to_string(index) + " " +
-                   skipped.error());
+      if (!skipped) {
+        LogMissingPairs(pack.count, index, skipped.error());
+        break;
+      }
       continue;
     }
     auto json = in.ReadString();
     if (!json) {
-      Log::Error("Length:" + std::to_string(pack.count) + ":实际长度：" + std::to_string(index) + " " + json.error());
-      continue;
+      LogMissingPairs(pack.count, index, json.error());
+      break;
     }
     if (!seen.insert(*key).second) {
-      Log::Error(WithKey("<color=red>key 重复:{0}</color>", *key));
+      duplicates.Error(WithKey(kDuplicate, *key));
       continue;
     }
     pack.entries.push_back(LevelPackEntry{std::move(*key), index, std::move(*json)});
   }
+  emptyKeys.Finish([](size_t more) { return WithKey(kEmptyKey, MoreNotLogged(more)); });
+  duplicates.Finish([](size_t more) { return WithKey(kDuplicate, MoreNotLogged(more)); });
   return pack;
 }
 

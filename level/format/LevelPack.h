@@ -43,8 +43,13 @@ class LevelPack {
   ///   pair's document is skipped, so the next pair still reads as a pair;
   /// - a key seen before logs "<color=red>key 重复:{0}</color>" and keeps the
   ///   earlier entry; the pair still takes its position;
-  /// - a read that fails (past the end) logs
-  ///   "Length:" + count + ":实际长度：" + index + " " + reason.
+  /// - of the empty-key and the repeated-key lines, the first 10 of each are
+  ///   logged one by one and the rest summed up in one line at the end;
+  /// - a read that fails (past the end, a malformed length) ends the reading:
+  ///   nothing after it can be told apart into pairs. Each index from there
+  ///   to the count logs "Length:" + count + ":实际长度：" + index + " " +
+  ///   reason, the first 10 one by one and the rest in one line saying how
+  ///   many more, so the cost is bounded by the data, never by the count.
   static LevelPackContents Read(std::span<const uint8_t> data);
 
   /// The pack at a resource path; no value (and no log) when it is missing or empty.

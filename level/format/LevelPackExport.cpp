@@ -1,17 +1,20 @@
 #include "level/format/LevelPackExport.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
+#include "engine/core/LimitedLog.h"
 #include "engine/core/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
 #include "level/format/LevelPack.h"
 
 namespace bt {
 
 namespace {
+
+const std::string kMissing = "<color=red>备份文件不存在:</color>";
 
 std::string WithoutByteOrderMark(const std::vector<uint8_t>& bytes) {
   size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
@@ -22,29 +25,23 @@ Result<bool> WriteWhole(const std::filesystem::path& file, const std::vector<uin
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return Result<bool>::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
-  std::filesystem::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Result<bool>::Fail("cannot write " + temp.string());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return Result<bool>::Fail("cannot write " + temp.string());
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return Result<bool>::Fail("cannot replace " + file.string() + ": " + ec.message());
-  }
-  return true;
+  return AtomicFile::Write(file, bytes);
 }
 
 }  // namespace
+
+std::string LevelPackExport::MoreMissing(size_t more) {
+  return "… " + std::to_string(more) + " more missing, not logged one by one";
+}
+
+std::optional<std::string> LevelPackExport::CheckRange(int first, int last) {
+  const int64_t count = static_cast<int64_t>(last) - first + 1;
+  if (count < std::numeric_limits<int32_t>::min())
+    return "the range " + std::to_string(first) + ".." + std::to_string(last) + " is too far reversed for a level pack";
+  if (count <= kMaxLevels) return std::nullopt;
+  return "the range " + std::to_string(first) + ".." + std::to_string(last) + " holds " + std::to_string(count) +
+         " level ids; at most " + std::to_string(kMaxLevels) + " are taken at once";
+}
 
 std::filesystem::path LevelPackExport::DocumentPath(const std::filesystem::path& folder, int id) {
   return folder / (std::to_string(id) + ".json");
@@ -53,17 +50,18 @@ std::filesystem::path LevelPackExport::DocumentPath(const std::filesystem::path&
 Result<std::vector<int>> LevelPackExport::Export(const std::filesystem::path& sourceFolder, int first, int last,
                                                  const std::filesystem::path& outFile) {
   using R = Result<std::vector<int>>;
-  int64_t count = static_cast<int64_t>(last) - first + 1;
-  if (count > std::numeric_limits<int32_t>::max() || count < std::numeric_limits<int32_t>::min()) return R::Fail("level range too large for a level pack");
+  if (auto why = CheckRange(first, last)) return R::Fail(*why);
+  const int64_t count = static_cast<int64_t>(last) - first + 1;
 
   std::vector<LevelPackPair> pairs;
   std::vector<int> exported;
+  LimitedLog missing;
   for (int64_t id = first; id <= last; ++id) {
     const int level = static_cast<int>(id);
     std::filesystem::path doc = DocumentPath(sourceFolder, level);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(doc, ec)) {
-      Log::Error("<color=red>备份文件不存在:</color>" + std::to_string(level));
+      missing.Error(kMissing + std::to_string(level));
       continue;
     }
     auto bytes = Resources::ReadFile(doc);
@@ -71,6 +69,7 @@ Result<std::vector<int>> LevelPackExport::Export(const std::filesystem::path& so
     pairs.push_back(LevelPackPair{std::to_string(level), WithoutByteOrderMark(*bytes)});
     exported.push_back(level);
   }
+  missing.Finish([](size_t more) { return kMissing + MoreMissing(more); });
 
   auto encoded = LevelPack::Encode(static_cast<int32_t>(count), pairs);
   if (!encoded) return R::Fail(encoded.error());

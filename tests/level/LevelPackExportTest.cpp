@@ -92,3 +92,53 @@ TEST_F(LevelPackExportTest, UnwritablePlaceIsAnErrorNotASilentSuccess) {
   ASSERT_FALSE(exported);
   EXPECT_NE(exported.error().find("cannot create"), std::string::npos) << exported.error();
 }
+
+// "brimtide-pack build … 1001 5000000" and the editor's export to 3001000 used
+// to look up every id and log each missing one: minutes and megabytes of log.
+TEST_F(LevelPackExportTest, RangesAreBoundedAndMissingDocumentsLoggedTenAtATime) {
+  struct Case {
+    int first, last;
+    const char* refusal;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {1001, 3001000, "the range 1001..3001000 holds 3000000 level ids; at most 10000 are taken at once"},
+      {1001, 11001, "the range 1001..11001 holds 10001 level ids"},
+      {-2147483647 - 1, 2147483647, "holds 4294967296 level ids"},
+      {2147483647, -2147483647 - 1, "too far reversed for a level pack"},
+      {1001, 11000, nullptr},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = dir_ / "range.bytes";
+    LogCapture log;
+    auto exported = LevelPackExport::Export(dir_, c.first, c.last, out);
+    if (c.refusal) {
+      ASSERT_FALSE(exported) << c.first << ".." << c.last;
+      EXPECT_NE(exported.error().find(c.refusal), std::string::npos) << exported.error();
+      EXPECT_TRUE(log.Entries().empty());
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    ASSERT_TRUE(exported) << exported.error();
+    EXPECT_EQ(ReadPack(out).count, 10000);
+    ASSERT_EQ(log.Count("<color=red>备份文件不存在:</color>"), 11u);
+    EXPECT_EQ(log.Entries()[9].text, "<color=red>备份文件不存在:</color>1010");
+    EXPECT_EQ(log.Entries()[10].text, "<color=red>备份文件不存在:</color>… 9990 more missing, not logged one by one");
+  }
+}
+
+TEST_F(LevelPackExportTest, ASymbolicLinkInPlaceOfThePackIsRefused) {
+  Save(1001, "{}");
+  const fs::path outside = test::MakeTempDir("pack-export-outside");
+  std::ofstream(outside / "victim") << "keep me";
+  fs::create_symlink(outside / "victim", dir_ / "linked.bytes");
+  fs::create_symlink(outside / "created", dir_ / "dangling.bytes");
+  for (const char* name : {"linked.bytes", "dangling.bytes"}) {
+    auto exported = LevelPackExport::Export(dir_, 1001, 1001, dir_ / name);
+    ASSERT_FALSE(exported) << name;
+    EXPECT_NE(exported.error().find("is a symbolic link"), std::string::npos) << exported.error();
+  }
+  std::ifstream in(outside / "victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_FALSE(fs::exists(outside / "created"));
+  fs::remove_all(outside);
+}

@@ -74,7 +74,10 @@ TEST(LevelPackFormat, EncodedPackStartsWithLittleEndianCountAndReadsBackInOrder)
   EXPECT_EQ(pack.entries[0].json, kDocA);
   EXPECT_EQ(pack.entries[1].json, chinese);
   EXPECT_EQ(pack.entries[2].json, longDoc);
-  EXPECT_EQ(log.Count("Length:258:实际长度："), 255u);  // one per missing tail pair
+  // 255 missing tail pairs: the first ten one by one, the rest in one line.
+  EXPECT_EQ(log.Count("Length:258:实际长度："), 11u);
+  EXPECT_EQ(log.Count("Length:258:实际长度：12 "), 1u);
+  EXPECT_EQ(log.Count("Length:258:实际长度：13-257 read past the end of the level pack (245 more missing pairs"), 1u);
 }
 
 TEST(LevelPackFormat, WriterRefusesAnEmptyKey) {
@@ -111,6 +114,20 @@ TEST(LevelPackReading, EmptyKeySkipsItsPairSoTheNextPairStillReads) {
   EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
 }
 
+TEST(LevelPackReading, RepeatedBadPairsLogTenLinesOfEachKind) {
+  PackBytes bytes(37);
+  for (int i = 0; i < 25; ++i) bytes.Pair("1001", kDocA);  // the first, then 24 repeats
+  for (int i = 0; i < 12; ++i) bytes.Pair("", kDocB);
+  LogCapture log;
+  auto pack = LevelPack::Read(bytes.Bytes());
+  EXPECT_EQ(KeysAndPositions(pack), (KP{{"1001", 0}}));
+  EXPECT_EQ(log.Count("<color=red>key 重复:1001</color>"), 10u);
+  EXPECT_EQ(log.Count("<color=red>key 重复:… 14 more, not logged one by one</color>"), 1u);
+  EXPECT_EQ(log.Count("<color=red>内置关卡数据读取失败:</color>"), 10u);
+  EXPECT_EQ(log.Count("<color=red>内置关卡数据读取失败:… 2 more, not logged one by one</color>"), 1u);
+  EXPECT_EQ(log.Entries().size(), 22u);
+}
+
 TEST(LevelPackReading, DamagedDataCostsLogLinesNeverACrash) {
   {
     // A key length whose varint runs past five bytes.
@@ -137,19 +154,74 @@ TEST(LevelPackReading, DamagedDataCostsLogLinesNeverACrash) {
     EXPECT_EQ(log.Count("level pack of 2 bytes holds no level count"), 1u);
   }
   {
-    // A damaged count of two billion with logging off returns at once.
-    auto bytes = PackBytes(0x7fffffff).Pair("1001", kDocA).Bytes();
-    const bool was = Log::Enabled();
-    Log::SetEnabled(false);
-    auto pack = LevelPack::Read(bytes);
-    Log::SetEnabled(was);
-    EXPECT_EQ(pack.entries.size(), 1u);
-  }
-  {
     LogCapture log;
     auto pack = LevelPack::Read(PackBytes(-4).Pair("1001", kDocA).Bytes());
     EXPECT_TRUE(pack.entries.empty());
     EXPECT_TRUE(log.Entries().empty());
+  }
+}
+
+// A damaged count must cost work bounded by the data, not by the count: a
+// failed read ends the reading (nothing after it can be told apart into
+// pairs), and the "Length:" lines for the missing pairs stop at ten plus one
+// line with how many more. Before, a count of 2,147,483,647 over a pack cut
+// inside a pair retried the same read at every index, logging on or off.
+TEST(LevelPackReading, AHugeCountOverShortDataStopsAtTheEndOfTheData) {
+  const int32_t huge = 0x7fffffff;
+  // The "Length:" lines for indices from..count-1 of a pack that ends at from.
+  const auto missing = [](int32_t count, int32_t from) {
+    const std::string head = "Length:" + std::to_string(count) + ":实际长度：";
+    const std::string past = " read past the end of the level pack";
+    std::vector<std::string> lines;
+    int64_t i = from;
+    for (; i < count && i < from + 10; ++i) lines.push_back(head + std::to_string(i) + past);
+    if (i < count)
+      lines.push_back(head + std::to_string(i) + "-" + std::to_string(count - 1) + past + " (" +
+                      std::to_string(count - i) + " more missing pairs, not logged one by one)");
+    return lines;
+  };
+  std::vector<uint8_t> cutInsideAPair = PackBytes(huge).Pair("1001", kDocA).Bytes();
+  for (uint8_t b : std::vector<uint8_t>{0x04, '1', '0', '0', '2', 0xe8, 0x07, '{'}) cutInsideAPair.push_back(b);
+  std::vector<uint8_t> emptyKeyAtTheEnd = PackBytes(huge).Pair("1001", kDocA).Bytes();
+  emptyKeyAtTheEnd.push_back(0x00);
+  std::vector<std::string> emptyKeyLines{"<color=red>内置关卡数据读取失败:</color>"};
+  for (auto& line : missing(huge, 1)) emptyKeyLines.push_back(line);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t levels;
+    std::vector<std::string> lines;  // every log line, in order
+  };
+  const Case cases[] = {
+      {"count 2^31-1, cut inside the second pair", cutInsideAPair, 1, missing(huge, 1)},
+      {"count 2^31-1, an empty key and no document", emptyKeyAtTheEnd, 1, emptyKeyLines},
+      {"count 2^31-1, no pairs", PackBytes(huge).Bytes(), 0, missing(huge, 0)},
+      // Two inputs of the pack fuzzer: a key of 64 bytes with one there, and no pairs at all.
+      {"fuzz: count 1174405120, a key cut short", {0x00, 0x00, 0x00, 0x46, 0x40, 0x00}, 0, missing(1174405120, 0)},
+      {"fuzz: count 1988741014, no pairs", {0x96, 0xc7, 0x89, 0x76}, 0, missing(1988741014, 0)},
+      {"count 12, no pairs", PackBytes(12).Bytes(), 0, missing(12, 0)},
+      {"count 11, no pairs", PackBytes(11).Bytes(), 0, missing(11, 0)},
+      {"count 10, no pairs", PackBytes(10).Bytes(), 0, missing(10, 0)},
+  };
+  ASSERT_EQ(missing(huge, 1).size(), 11u);
+  ASSERT_EQ(missing(10, 0).size(), 10u);
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    {
+      LogCapture log;
+      auto pack = LevelPack::Read(c.bytes);
+      EXPECT_EQ(pack.entries.size(), c.levels) << c.name;
+      for (const LogEntry& e : log.Entries()) lines.push_back(e.text);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+
+    // With logging off (the release game) it comes back as soon, with the same levels.
+    const bool was = Log::Enabled();
+    Log::SetEnabled(false);
+    auto quiet = LevelPack::Read(c.bytes);
+    Log::SetEnabled(was);
+    EXPECT_EQ(quiet.entries.size(), c.levels) << c.name;
   }
 }
 

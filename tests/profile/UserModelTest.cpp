@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,21 @@ TEST_F(UserModelTest, APackShorterThanItsCountLoadsWhatIsThere) {
   EXPECT_EQ(log.Count("Length:5:实际长度："), 2u);
   EXPECT_TRUE(log.Contains("Length:5:实际长度：3 "));
   EXPECT_TRUE(log.Contains("Length:5:实际长度：4 "));
+}
+
+// Start-up used to hang for hours on this pack, logging off as in the release
+// game: the cut read was retried at each of two billion indices.
+TEST_F(UserModelTest, APackWithAHugeCountAndACutPairLoadsAtOnce) {
+  WritePack(0x7fffffff, LevelKeys(1001, 3));
+  std::ofstream(dir_ / "assets/LevelConfig/OfficialJson.bytes", std::ios::binary | std::ios::app)
+      .write("\x04" "1004\xe8\x07{", 8);  // a document of 1000 bytes with one there
+  const bool was = Log::Enabled();
+  Log::SetEnabled(false);
+  UserModel& u = user();
+  EXPECT_TRUE(u.LoadLevelData());
+  Log::SetEnabled(was);
+  EXPECT_EQ(u.GetNormalLevelCount(), 3);
+  EXPECT_TRUE(u.IsLastLevel("1003"));
 }
 
 TEST_F(UserModelTest, APackWithoutGoodPairsIsReadOnce) {

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
 #include "level/format/LevelPack.h"
 #include "level/format/LevelPackExport.h"
@@ -38,7 +38,18 @@ std::optional<LevelPackContents> ReadPack(const std::string& file, std::ostream&
     err << "brimtide-pack: " << file << " is empty\n";
     return std::nullopt;
   }
-  return LevelPack::Read(*bytes);
+  if (bytes->size() < 4) {
+    err << "brimtide-pack: " << file << " is " << bytes->size()
+        << " bytes long, too short for a level pack (it starts with a 4-byte level count)\n";
+    return std::nullopt;
+  }
+  LevelPackContents pack = LevelPack::Read(*bytes);
+  if (pack.count < 0) {
+    err << "brimtide-pack: " << file << " has a negative level count (" << pack.count
+        << "), so it holds no levels\n";
+    return std::nullopt;
+  }
+  return pack;
 }
 
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -54,6 +65,10 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (*last < *first) {
     err << "brimtide-pack: the last id " << *last << " is below the first id " << *first << "\n";
+    return 2;
+  }
+  if (auto why = LevelPackExport::CheckRange(*first, *last)) {
+    err << "brimtide-pack: " << *why << "\n";
     return 2;
   }
   std::error_code ec;
@@ -107,16 +122,21 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       continue;
     }
     const fs::path file = folder / (e.key + ".json");
-    if (!force && fs::exists(file, ec)) {
+    // A link at the name is refused even with --force: writing through it
+    // (or creating the target of a dangling one) would write outside the folder.
+    if (auto why = AtomicFile::CheckWritable(file)) {
+      err << "brimtide-pack: " << *why << "\n";
+      ++problems;
+      continue;
+    }
+    if (!force && fs::exists(fs::symlink_status(file, ec))) {
       err << "brimtide-pack: " << file.string() << " exists; not replaced (use --force)\n";
       ++problems;
       continue;
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(e.json.data(), static_cast<std::streamsize>(e.json.size()));
-    f.close();
-    if (!f) {
-      err << "brimtide-pack: cannot write " << file.string() << "\n";
+    auto written = AtomicFile::Write(file, e.json);
+    if (!written) {
+      err << "brimtide-pack: " << written.error() << "\n";
       ++problems;
       continue;
     }

@@ -112,3 +112,85 @@ TEST_F(PackTool, BadCommandLinesExplainThemselves) {
   EXPECT_EQ(Run({"list", (dir_ / "empty.bytes").string()}), 1);
   EXPECT_NE(err_.str().find("is empty"), std::string::npos);
 }
+
+TEST_F(PackTool, PacksWithoutLevelsFailToListWithAReason) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one.bytes", std::string("\x01", 1), "is 1 bytes long, too short for a level pack"},
+      {"two.bytes", std::string("\x01\x00", 2), "is 2 bytes long"},
+      {"three.bytes", std::string("\x01\x00\x00", 3), "is 3 bytes long"},
+      {"negative.bytes", std::string("\xfc\xff\xff\xff\x04" "1001\x02{}", 11), "has a negative level count (-4)"},
+      {"minimum.bytes", std::string("\x00\x00\x00\x80", 4), "has a negative level count (-2147483648)"},
+  };
+  for (const Case& c : cases) {
+    Write(dir_ / c.name, c.bytes);
+    for (const char* command : {"list", "extract"}) {
+      std::vector<std::string> args{command, (dir_ / c.name).string()};
+      if (args[0] == "extract") args.push_back((dir_ / "out").string());
+      EXPECT_EQ(Run(args), 1) << c.name << " " << command;
+      EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.name << ": " << err_.str();
+      EXPECT_EQ(out_.str(), "") << c.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+
+  // A count of zero is an empty pack, not a damaged one.
+  Write(dir_ / "zero.bytes", std::string(4, '\0'));
+  EXPECT_EQ(Run({"list", (dir_ / "zero.bytes").string()}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "count 0, levels 0\n");
+}
+
+TEST_F(PackTool, AHugeCountListsWhatIsThereWithTenLinesOfComplaint) {
+  // Count 2,147,483,647, one pair, then a pair cut short: before, the reader
+  // retried the cut read at every index and printed a million lines in 30 s.
+  std::string bytes("\xff\xff\xff\x7f\x04" "1001\x02{}\x04" "1002\xe8\x07{", 18);
+  Write(dir_ / "huge.bytes", bytes);
+  LogCapture log;
+  ASSERT_EQ(Run({"list", (dir_ / "huge.bytes").string()}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "0\t1001\t2 bytes\ncount 2147483647, levels 1\n");
+  EXPECT_EQ(log.Count("Length:2147483647:实际长度："), 11u);
+  EXPECT_EQ(log.Entries().size(), 11u);
+}
+
+TEST_F(PackTool, BuildRefusesARangeOfMoreThanTenThousandIds) {
+  Write(dir_ / "src/1001.json", "{}");
+  const fs::path pack = dir_ / "big.bytes";
+  LogCapture log;
+  EXPECT_EQ(Run({"build", (dir_ / "src").string(), "1001", "5000000", pack.string()}), 2);
+  EXPECT_NE(err_.str().find("the range 1001..5000000 holds 4999000 level ids; at most 10000 are taken at once"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(log.Entries().empty()) << "refused before any id is looked up";
+  EXPECT_FALSE(fs::exists(pack));
+}
+
+TEST_F(PackTool, ExtractNeverWritesThroughASymbolicLink) {
+  const fs::path pack = dir_ / "levels.bytes";
+  WritePack(pack, {{"7001", "new 7001"}, {"7002", "new 7002"}, {"7003", "new 7003"}});
+  const fs::path out = dir_ / "out";
+  const fs::path outside = dir_ / "outside";
+  Write(outside / "victim.json", "not the pack's to touch");
+  fs::create_directories(out);
+  fs::create_symlink(outside / "victim.json", out / "7001.json");
+  fs::create_symlink(outside / "created.json", out / "7002.json");  // dangling
+
+  for (bool force : {false, true}) {
+    std::vector<std::string> args{"extract", pack.string(), out.string()};
+    if (force) args.push_back("--force");
+    EXPECT_EQ(Run(args), 1) << "force " << force;
+    EXPECT_NE(err_.str().find((out / "7001.json").string() + " is a symbolic link; not written through it"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find((out / "7002.json").string() + " is a symbolic link"), std::string::npos) << err_.str();
+    EXPECT_EQ(Read(outside / "victim.json"), "not the pack's to touch");
+    EXPECT_FALSE(fs::exists(outside / "created.json"));
+    EXPECT_TRUE(fs::is_symlink(out / "7001.json"));
+    EXPECT_TRUE(fs::is_symlink(out / "7002.json"));
+    EXPECT_EQ(Read(out / "7003.json"), "new 7003");
+    fs::remove(out / "7003.json");
+  }
+}
