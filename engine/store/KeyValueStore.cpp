@@ -41,6 +41,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
 
 Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& path) {
   using R = Result<std::unique_ptr<KeyValueStore>>;
+  ++revision_;
   auto fail = [&](const std::string& why) {
     std::string msg = "<color=red>cannot open the store " + path.string() + ": " + why + "</color>";
     Log::Error(msg);
@@ -188,6 +189,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {
+  ++revision_;
   if (!Begin()) return;
   sqlite3_reset(put_);
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -221,6 +223,7 @@ bool KeyValueStore::HasKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+  ++revision_;
   if (!Begin()) return;
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -229,6 +232,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
+  ++revision_;
   if (!Begin()) return;
   if (!Exec("DELETE FROM kv")) Report("cannot delete all values");
 }
@@ -255,6 +259,7 @@ bool KeyValueStore::Save() {
 }
 
 void KeyValueStore::Close() {
+  ++revision_;
   if (!db_) return;
   if (!sqlite3_get_autocommit(db_) && !Exec("COMMIT")) Report("closing lost the unsaved changes");
   for (sqlite3_stmt** st : {&get_, &put_, &del_, &has_}) {
