@@ -51,12 +51,18 @@ void LiquidSolver::Step(float dt, Vec2 gravity) {
   count_ = 0;
   pairCount_ = 0;
   shifted_ = false;
-  if (dt <= 0 || members_.size() < 2) return;
+  if (dt <= 0 || members_.empty()) return;
   Gather(dt, gravity);
-  if (count_ < 2) return;
+  if (count_ < 2) {
+    DragBodies();
+    return;
+  }
   BuildGrid();
   FindPairs();
-  if (pairCount_ == 0) return;
+  if (pairCount_ == 0) {
+    DragBodies();
+    return;
+  }
   Viscosity(dt);
   Contacts();
   // The viscosity and the contacts changed the velocities: move the predictions with them.
@@ -67,6 +73,7 @@ void LiquidSolver::Step(float dt, Vec2 gravity) {
   Relax();
   Scatter(dt);
   shifted_ = true;
+  DragBodies();
 }
 
 template <typename T>
@@ -292,6 +299,29 @@ void LiquidSolver::Scatter(float dt) {
 }  // namespace bt
 
 namespace bt {
+
+void LiquidSolver::DragBodies() {
+  const float share = settings.bodyDrag;
+  if (share <= 0) return;
+  for (int i = 0; i < count_; ++i) {
+    b2Body* drop = body_[i];
+    for (b2ContactEdge* e = drop->GetContactList(); e; e = e->next) {
+      b2Body* other = e->other;
+      if (other->GetType() != b2_dynamicBody || !e->contact->IsTouching() || !e->contact->IsEnabled()) continue;
+      if (e->contact->GetFixtureA()->IsSensor() || e->contact->GetFixtureB()->IsSensor()) continue;
+      auto* rb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
+      if (rb && rb->IsLiquid()) continue;
+      const b2Vec2 at = drop->GetWorldCenter();
+      b2Vec2 rel = drop->GetLinearVelocity() - other->GetLinearVelocityFromWorldPoint(at);
+      // Shared as between two masses, so the pair's momentum is kept.
+      float m1 = drop->GetMass(), m2 = other->GetMass();
+      float reduced = m1 * m2 / (m1 + m2);
+      b2Vec2 impulse = (share * reduced) * rel;
+      drop->ApplyLinearImpulse(-impulse, at, true);
+      other->ApplyLinearImpulse(impulse, at, true);
+    }
+  }
+}
 
 void LiquidSolver::AfterStep() {
   if (!shifted_) return;

@@ -37,14 +37,19 @@ struct LiquidSettings {
   /// How hard close drops push apart, whatever the density.
   float nearStiffness = 0.5f;
   /// Damping of approaching and parting drops: linear (1/s) and quadratic (s/unit).
-  float viscosity = 10.0f;
-  float quadraticViscosity = 1.0f;
+  float viscosity = 20.0f;
+  float quadraticViscosity = 2.0f;
   /// Share of the velocity difference between neighbours removed per step (the
   /// crowd moves together).
   float smoothing = 0.02f;
   /// Passes over the drops closer than the rest spacing that stop them
   /// approaching each other (more carry deeper liquid without squeezing it).
   int contactIterations = 8;
+  /// Share of the velocity difference between a drop and a moving (dynamic,
+  /// not liquid) body it touches that passes between them per step: flowing
+  /// water carries what floats in it, while it still slides freely over
+  /// static ground.
+  float bodyDrag = 0.5f;
   /// Cap of the speed change per step, units per second.
   float maxCorrection = 4.0f;
   /// Cap of the move that parts close drops per step, world units.
@@ -82,6 +87,7 @@ class LiquidSolver {
   void Contacts();
   void Relax();
   void Scatter(float dt);
+  void DragBodies();
   void AddPair(int i, int j);
 
   std::vector<Rigidbody2D*> members_;
