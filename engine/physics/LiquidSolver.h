@@ -3,10 +3,12 @@
 // other in Box2D; once per step, before the Box2D step, this pass finds every
 // pair of liquid drops closer than the interaction radius on a uniform grid
 // and changes their velocities so that the crowd behaves as one body of
-// liquid (double density relaxation with near pressure, plus viscosity):
-// crowded drops push apart, sparse ones draw together, a surface levels out
-// and a stream keeps together. Box2D still moves every drop and resolves its
-// contacts with the rigid bodies, so drops push and are pushed by them, and
+// liquid (double density relaxation with near pressure, contacts between
+// close drops, viscosity): crowded drops push apart, sparse ones draw
+// together, a surface levels out and a stream keeps together; close drops are
+// moved apart after the Box2D step without being given speed. Box2D still
+// moves every drop and resolves its contacts with the rigid bodies, so drops
+// push and are pushed by them (and drag the moving ones they touch), and
 // triggers, queries and hooks see them as before.
 //
 // Nothing is allocated per step once the arrays have grown to the largest
