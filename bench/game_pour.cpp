@@ -1,14 +1,16 @@
 // The game's own hot path: a finger held on the screen while the emitter
 // pours into a basin, through the game scene, the emitter, the particles'
-// per-frame visibility test and the physics layer — one whole frame at a time.
-// Reported per frame with the number of live particles, without drawing and
-// with the frame drawn into the headless target as the window would.
-#include <benchmark/benchmark.h>
-
+// per-frame visibility test, the duck and the physics layer with its liquid
+// pass — one whole frame update at a time, with N particles live (the cap
+// raised to N, so the emitter keeps pouring steadily at the cap by reusing
+// the oldest). Over a fixed stretch of frames: mean and 95th percentile time
+// and heap allocations per frame; once without drawing and once with the
+// frame drawn into the headless target as the window would.
 #include <filesystem>
 #include <memory>
 
 #include "app/game/GameSetup.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -26,20 +28,23 @@
 namespace bt {
 namespace {
 
-// A wide basin with walls, and the finger above it.
+constexpr int kMeasuredFrames = 300;
+
+// A basin as wide as the view with walls, a sloped plank the water runs off,
+// and the duck floating in it.
 constexpr const char* kLevel =
     R"({"tutorialHint":"","root":[)"
-    R"({"sx":16,"sy":0.6,"r":0,"px":0,"py":-8,"prefabType":"","type":"Primitives"},)"
-    R"({"sx":0.6,"sy":10,"r":0,"px":-8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
-    R"({"sx":0.6,"sy":10,"r":0,"px":8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
-    R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":0,"prefabType":"","type":"Primitives"},)"
-    R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
+    R"({"sx":29,"sy":0.6,"r":0,"px":0,"py":-18,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":22,"r":0,"px":-14.3,"py":-7,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":22,"r":0,"px":14.3,"py":-7,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":5,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-16,"prefabType":"","type":"Duck"}]})";
 
 struct PourScene {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<LevelData> data;
 
-  PourScene() {
+  explicit PourScene(int cap) {
     Random::Seed(7);
     engine = std::make_unique<Engine>(EngineConfig{});
     auto dir = std::filesystem::temp_directory_path() / "brimtide-bench";
@@ -48,6 +53,7 @@ struct PourScene {
     RegisterGameComponents();
     RegisterGameKinds();
     SceneSetting::Reload();
+    SceneSetting::inst().WaterMaxCount = cap;
     GameSceneHooks::Get() = {};
     GameSceneHooks::Get().openHomeView = [] {};
     RegisterGameScene();
@@ -57,7 +63,7 @@ struct PourScene {
     data->LevelJson = kLevel;
     GameScene::scene->PlayLevel(*data, StartType::Home);
     engine->RunFrames(30);  // behind the black transition
-    Vec3 s = Camera::main()->WorldToScreenPoint({-1, 6, 0});
+    Vec3 s = Camera::main()->WorldToScreenPoint({-1, 8, 0});
     Input::Get().Press({s.x, s.y});
   }
   ~PourScene() {
@@ -67,32 +73,40 @@ struct PourScene {
     GameSceneHooks::Get() = {};
     engine.reset();
     Store::Close();
+    SceneSetting::Reload();
   }
-  int Live() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->WaterCount() : 0; }
+  int Live() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->particleCount() : 0; }
 };
 
-void PourUntil(PourScene& scene, int particles) {
-  for (int i = 0; i < 4000 && scene.Live() < particles; ++i) scene.engine->Frame();
+// Pours until `live` particles are in play, then a little longer so the
+// emitter is reusing the oldest.
+void PourUntil(PourScene& scene, int live) {
+  for (int i = 0; i < 20000 && scene.Live() < live; ++i) scene.engine->Frame();
+  scene.engine->RunFrames(60);
 }
 
 void BM_PourFrame(benchmark::State& state) {
-  PourScene scene;
-  PourUntil(scene, static_cast<int>(state.range(0)));
-  for (auto _ : state) scene.engine->Frame();
-  state.counters["poured"] = scene.Live();
+  int live = static_cast<int>(state.range(0));
+  PourScene scene(live);
+  PourUntil(scene, live);
+  bench::StepClock(kMeasuredFrames).Run(state, [&] { scene.engine->Frame(); });
+  state.counters["live"] = scene.Live();
 }
-BENCHMARK(BM_PourFrame)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PourFrame)
+    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)
+    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 void BM_PourFrameDrawn(benchmark::State& state) {
-  PourScene scene;
-  PourUntil(scene, static_cast<int>(state.range(0)));
-  for (auto _ : state) {
+  int live = static_cast<int>(state.range(0));
+  PourScene scene(live);
+  PourUntil(scene, live);
+  bench::StepClock(kMeasuredFrames).Run(state, [&] {
     scene.engine->Frame();
     RenderSystem::Get().RenderFrame();
-  }
-  state.counters["poured"] = scene.Live();
+  });
+  state.counters["live"] = scene.Live();
 }
-BENCHMARK(BM_PourFrameDrawn)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PourFrameDrawn)->Arg(500)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bt

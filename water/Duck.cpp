@@ -1,5 +1,7 @@
 #include "water/Duck.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -90,7 +92,12 @@ void Duck::OnCollisionEnter2D(const Collision2D& collision) {
   if (!PlayingStage()) return;
   Node* other = collision.node();
   if (other && other->tag == "DynamicParticle") return;
-  if (!rigidbody2D || rigidbody2D->Speed() <= 1) return;
+  if (!rigidbody2D) return;
+  // The speed it hit with: by the time the hook runs the bump has already
+  // stopped the duck against a wall.
+  Vec2 otherVelocity = collision.rigidbody ? collision.rigidbody->Velocity() : Vec2{};
+  float hitSpeed = (otherVelocity - collision.relativeVelocity).Length();
+  if (std::max(rigidbody2D->Speed(), hitSpeed) <= 1) return;
   Common::PlaySoundEffect("SFX:ga");
   if (animator) animator->Play("DuckCollosion");
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace bt {
 
@@ -47,6 +48,12 @@ bool ContactRecorder::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* cb = PhysicsWorld::ColliderOf(b);
   if (!ca || !cb) return true;
   if (!(world_.CollisionMask(ca->layer_) & (1u << (cb->layer_ & 31)))) return false;
+  // Drops of liquid act on each other through the liquid pass, not by contact.
+  if (!a->IsSensor() && !b->IsSensor()) {
+    auto* ra = reinterpret_cast<Rigidbody2D*>(a->GetBody()->GetUserData().pointer);
+    auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetBody()->GetUserData().pointer);
+    if (ra && rb && ra->IsLiquid() && rb->IsLiquid()) return false;
+  }
   return b2ContactFilter::ShouldCollide(a, b);
 }
 

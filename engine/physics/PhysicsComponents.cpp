@@ -88,6 +88,7 @@ void ReadRigidbody(Rigidbody2D& rb, const Json& f, TemplateContext& ctx) {
   d.maxSpeed = fields::Float(f, "maxSpeed", d.maxSpeed);
   d.simulated = fields::Bool(f, "simulated", d.simulated);
   d.allowSleep = fields::Bool(f, "allowSleep", d.allowSleep);
+  d.liquid = fields::Bool(f, "liquid", d.liquid);
   if (Has(f, "centerOfMass")) {
     d.hasCenterOfMass = true;
     d.centerOfMass = fields::Vector2(f, "centerOfMass");

@@ -103,9 +103,20 @@ uint32_t PhysicsWorld::CollisionMask(int layer) const {
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   rb->worldIndex_ = bodies_.size();
   bodies_.push_back(rb);
+  if (rb->IsLiquid()) liquid_.Add(rb);
+}
+
+void PhysicsWorld::LiquidChanged(Rigidbody2D* rb) {
+  if (rb->IsLiquid())
+    liquid_.Add(rb);
+  else
+    liquid_.Remove(rb);
+  // Contacts with other drops start or end by the filter.
+  for (Collider2D* c : rb->AttachedColliders()) c->Refilter();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+  if (rb->IsLiquid()) liquid_.Remove(rb);
   size_t i = rb->worldIndex_;
   if (i >= bodies_.size() || bodies_[i] != rb) return;
   // Keep the order of the others: it decides the order of write-back.
@@ -195,9 +206,11 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   SyncTransforms();
+  liquid_.Step(dt, Gravity());
   stepping_ = true;
   world_->Step(dt, velocityIterations, positionIterations);
   stepping_ = false;
+  liquid_.AfterStep();
   ++steps_;
   WriteBack();
   ProcessContacts();
@@ -214,10 +227,10 @@ void PhysicsWorld::WriteBack() {
 // Contacts
 
 void PhysicsWorld::RemovePairAt(size_t index) {
-  pairIndex_.erase(Key(pairs_[index].slotA, pairs_[index].slotB));
+  pairIndex_.Erase(Key(pairs_[index].slotA, pairs_[index].slotB));
   if (index + 1 != pairs_.size()) {
     pairs_[index] = pairs_.back();
-    pairIndex_[Key(pairs_[index].slotA, pairs_[index].slotB)] = static_cast<uint32_t>(index);
+    pairIndex_.Set(Key(pairs_[index].slotA, pairs_[index].slotB), static_cast<uint32_t>(index));
   }
   pairs_.pop_back();
 }
@@ -228,30 +241,30 @@ void PhysicsWorld::ProcessContacts() {
   for (Pair& p : pairs_) p.fresh = false;
   for (const RawContact& r : rawWork_) {
     uint64_t key = Key(r.slotA, r.slotB);
-    auto it = pairIndex_.find(key);
+    uint32_t at = pairIndex_.Find(key);
     if (r.begin) {
-      if (it != pairIndex_.end()) {
-        Pair& p = pairs_[it->second];
+      if (at != PairTable::kNone) {
+        Pair& p = pairs_[at];
         if (p.genA == r.genA && p.genB == r.genB) {
           ++p.fixtureCount;  // another fixture of a split shape
           continue;
         }
-        RemovePairAt(it->second);  // a stale pair of a reused slot
+        RemovePairAt(at);  // a stale pair of a reused slot
       }
       if (!ColliderAt(r.slotA, r.genA) || !ColliderAt(r.slotB, r.genB)) continue;
       Pair p{r.slotA, r.genA, r.slotB, r.genB, 1, r.sensor, true, r.pointCount,
              {r.points[0], r.points[1]}, r.normal, r.relVel};
-      pairIndex_[key] = static_cast<uint32_t>(pairs_.size());
+      pairIndex_.Set(key, static_cast<uint32_t>(pairs_.size()));
       pairs_.push_back(p);
       events_.push_back({EventKind::Enter, p});
     } else {
-      if (it == pairIndex_.end()) continue;
-      Pair& p = pairs_[it->second];
+      if (at == PairTable::kNone) continue;
+      Pair& p = pairs_[at];
       if (p.genA != r.genA || p.genB != r.genB) continue;
       if (--p.fixtureCount > 0) continue;
       // A pair that began and ended within one step still gets its Enter, then the Exit.
       Pair copy = p;
-      RemovePairAt(it->second);
+      RemovePairAt(at);
       events_.push_back({EventKind::Exit, copy});
     }
   }

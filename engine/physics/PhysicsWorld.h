@@ -2,7 +2,8 @@
 // engine's fixed steps. Created on first use. One step:
 //   1. sync: code moves of nodes reach their bodies, dirty colliders are
 //      rebuilt, pending joints are created
-//   2. the Box2D step (contacts are only recorded during it)
+//   2. the liquid pass (drops of liquid act on each other, LiquidSolver.h),
+//      then the Box2D step (contacts are only recorded during it)
 //   3. poses of moving bodies are written back to their nodes
 //   4. contact and trigger hooks run, in the order Box2D reported the contacts
 #pragma once
@@ -10,11 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/LiquidSolver.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/PhysicsTypes.h"
 
 class b2World;
@@ -59,6 +61,8 @@ class PhysicsWorld : public EngineSystem {
   uint32_t CollisionMask(int layer) const;
 
   b2World& World() { return *world_; }
+  /// The pass that makes liquid bodies behave as one liquid.
+  LiquidSolver& Liquid() { return liquid_; }
   /// The shared static body of colliders that have no body of their own.
   b2Body* Ground() const { return ground_; }
   /// Steps taken so far.
@@ -71,6 +75,8 @@ class PhysicsWorld : public EngineSystem {
   // --- registration (used by the components) -------------------------------------
   void AddBody(Rigidbody2D* rb);
   void RemoveBody(Rigidbody2D* rb);
+  /// A body became liquid or solid.
+  void LiquidChanged(Rigidbody2D* rb);
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
   /// The collider leaves the simulation: its contacts end now and the other
@@ -118,6 +124,7 @@ class PhysicsWorld : public EngineSystem {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactRecorder> recorder_;
+  LiquidSolver liquid_;
   b2Body* ground_ = nullptr;
   std::array<uint32_t, kLayerCount> masks_;
   std::vector<Rigidbody2D*> bodies_;
@@ -127,7 +134,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RawContact> raw_;
   std::vector<RawContact> rawWork_;
   std::vector<Pair> pairs_;
-  std::unordered_map<uint64_t, uint32_t> pairIndex_;
+  PairTable pairIndex_;
   std::vector<Event> events_;
   std::vector<Pair> exitScratch_;
   uint64_t steps_ = 0;

@@ -60,7 +60,9 @@ void Rigidbody2D::CreateBody() {
   bd.angularDamping = def_.angularDrag;
   bd.gravityScale = def_.gravityScale;
   bd.bullet = def_.bullet;
-  bd.allowSleep = def_.allowSleep;
+  // Box2D's islands do not see the liquid pass's neighbours: a drop resting
+  // on other drops would sleep in mid-air.
+  bd.allowSleep = def_.allowSleep && !def_.liquid;
   bd.fixedRotation = FreezeRotation();
   bd.enabled = def_.simulated;
   bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -203,14 +205,24 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   ApplyMass();
 }
 
+void Rigidbody2D::SetLiquid(bool on) {
+  if (def_.liquid == on) return;
+  def_.liquid = on;
+  if (!body_ || !world_) return;
+  body_->SetSleepingAllowed(def_.allowSleep && !on);
+  world_->LiquidChanged(this);
+}
+
 void Rigidbody2D::SetDef(const Rigidbody2DDef& def) {
+  bool wasLiquid = def_.liquid;
   def_ = def;
   if (!body_) return;
+  if (wasLiquid != def.liquid) world_->LiquidChanged(this);
   body_->SetLinearDamping(def.drag);
   body_->SetAngularDamping(def.angularDrag);
   body_->SetGravityScale(def.gravityScale);
   body_->SetBullet(def.bullet);
-  body_->SetSleepingAllowed(def.allowSleep);
+  body_->SetSleepingAllowed(def.allowSleep && !def.liquid);
   body_->SetLinearVelocity(bt::ToB2(def.velocity));
   body_->SetAngularVelocity(def.angularVelocity * kDeg2Rad);
   SetBodyType(def.bodyType);
@@ -371,7 +383,7 @@ void Rigidbody2D::WakeUp() {
 
 void Rigidbody2D::SetAllowSleep(bool on) {
   def_.allowSleep = on;
-  if (body_) body_->SetSleepingAllowed(on);
+  if (body_) body_->SetSleepingAllowed(on && !def_.liquid);
 }
 
 void Rigidbody2D::SetSimulated(bool on) {

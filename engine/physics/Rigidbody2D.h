@@ -38,6 +38,9 @@ struct Rigidbody2DDef {
   float maxSpeed = 0;
   bool simulated = true;
   bool allowSleep = true;
+  /// A drop of liquid: it does not collide with other liquid bodies; the
+  /// world's liquid pass makes the drops act on each other instead.
+  bool liquid = false;
   bool hasCenterOfMass = false;
   /// Centre of mass in the body's local frame (used when hasCenterOfMass).
   Vec2 centerOfMass;
@@ -92,6 +95,8 @@ class Rigidbody2D : public Component {
   void SetConstraints(RigidbodyConstraints2D c);
   bool FreezeRotation() const { return HasFlag(def_.constraints, RigidbodyConstraints2D::FreezeRotation); }
   void SetFreezeRotation(bool on);
+  bool IsLiquid() const { return def_.liquid; }
+  void SetLiquid(bool on);
   bool IsBullet() const { return def_.bullet; }
   void SetBullet(bool on);
   float MaxSpeed() const { return def_.maxSpeed; }

@@ -42,6 +42,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
 Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& path,
                                                            StoreProblem* problem) {
   using R = Result<std::unique_ptr<KeyValueStore>>;
+  ++revision_;
   StoreProblem ignored = StoreProblem::None;
   StoreProblem& kind = problem ? *problem : ignored;
   kind = StoreProblem::None;
@@ -212,6 +213,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {
+  ++revision_;
   if (!Begin("writing \"" + std::string(key) + "\"")) return;
   sqlite3_reset(put_);
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -245,6 +247,7 @@ bool KeyValueStore::HasKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+  ++revision_;
   if (!Begin("deleting \"" + std::string(key) + "\"")) return;
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -253,6 +256,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
+  ++revision_;
   if (!Begin("deleting all values")) return;
   if (!Exec("DELETE FROM kv")) Report("cannot delete all values");
 }
@@ -279,6 +283,7 @@ bool KeyValueStore::Save() {
 }
 
 void KeyValueStore::Close() {
+  ++revision_;
   if (!db_) return;
   if (!sqlite3_get_autocommit(db_) && !Exec("COMMIT")) Report("closing lost the unsaved changes");
   for (sqlite3_stmt** st : {&get_, &put_, &del_, &has_}) {

@@ -45,6 +45,11 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+ private:
+  static inline uint64_t revision_ = 0;
+
+ public:
+
   /// The value under `key`, or `defaultValue` when absent or stored as another type.
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
   float GetFloat(std::string_view key, float defaultValue = 0.0f);
@@ -67,6 +72,9 @@ class KeyValueStore {
   void Close();
 
   bool IsOpen() const { return db_ != nullptr; }
+  /// Changes with every write, delete, open and close of any store in the
+  /// process, so a reader may keep a value until the revision moves.
+  static uint64_t Revision() { return revision_; }
   /// False for an in-memory store.
   bool IsDurable() const { return durable_; }
   /// The file, empty for an in-memory store.

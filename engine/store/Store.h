@@ -55,6 +55,8 @@ class Store {
   static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
   static void DeleteAll() { Get().DeleteAll(); }
   static bool Save() { return Get().Save(); }
+  /// See KeyValueStore::Revision.
+  static uint64_t Revision() { return KeyValueStore::Revision(); }
 };
 
 }  // namespace bt

@@ -184,7 +184,7 @@ void Canvas::SortedForEvents(std::vector<Canvas*>& out) {
   };
   // Topmost first; among equals the one enabled last was drawn last.
   std::reverse(out.begin(), out.end());
-  std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+  auto before = [&](const Canvas* a, const Canvas* b) {
     float da, db;
     int la, lb, oa, ob;
     key(a, da, la, oa);
@@ -192,7 +192,15 @@ void Canvas::SortedForEvents(std::vector<Canvas*>& out) {
     if (da != db) return da > db;
     if (la != lb) return la > lb;
     return oa > ob;
-  });
+  };
+  // A stable insertion sort: there are few canvases, and std::stable_sort
+  // would take a heap buffer on every pointer event check (each frame).
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 bool Canvas::DrawnByThisCamera(const DrawContext& ctx) const {

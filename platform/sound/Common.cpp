@@ -1,5 +1,7 @@
 #include "platform/sound/Common.h"
 
+#include "engine/store/Store.h"
+
 #include "engine/core/Log.h"
 #include "platform/host/NimbusUtils.h"
 #include "platform/sound/NimbusSound2D.h"
@@ -87,7 +89,15 @@ void Common::PauseEffect(int id) { NimbusSound2D::PauseEffect(id); }
 void Common::ResumeEffect(int id) { NimbusSound2D::ResumeEffect(id); }
 
 void Common::PlayVibration(int strength) {
-  if (UserModel::GetBration()) NimbusUtils::ImpactFeedback(strength);
+  // The pouring emitter pulses every half second: read the switch from the
+  // store only when the store has changed since.
+  static uint64_t seenRevision = ~uint64_t{0};
+  static bool on = true;
+  if (Store::Revision() != seenRevision) {
+    on = UserModel::GetBration();
+    seenRevision = Store::Revision();
+  }
+  if (on) NimbusUtils::ImpactFeedback(strength);
 }
 
 void Common::Reset() {

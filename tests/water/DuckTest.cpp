@@ -91,7 +91,7 @@ TEST_F(DuckTest, TheDuckFloatsOnAPileOfWater) {
   Press({1.5f, 0});
   Hold(Frames(3));
   Release();
-  Hold(Frames(1));
+  Hold(Frames(2));  // the water spreads under the duck
   float lowest = 1e9f;
   int counted = 0;
   for (int f = 0; f < Frames(2); ++f) {

@@ -132,6 +132,7 @@ TEST_F(EmitterTest, AParticleOnTheWidenedBorderIsConsumedAndReusedCountingAgain)
   int live = Emitter().particleCount();
   int count = Emitter().WaterCount();
   p->node()->SetPosition({PBase::ScreenRightUp.x, 0, 0});
+  p->rig->SetVelocity({0, 0});  // on the border, not drifting back in
   Hold(1);
   EXPECT_FALSE(p->node()->ActiveSelf());
   EXPECT_EQ(Emitter().particleCount(), live - 1);
