@@ -128,9 +128,17 @@ struct Candidate {
 
 bool ByResult(const Candidate& a, const Candidate& b) { return Better(a.result, b.result); }
 
-// The nozzle gives about 0.7 particles a frame once the first drop is out.
-constexpr float kParticlesPerFrame = 0.7f;
+// The nozzle gives about 0.75 particles a frame once the first drop is out
+// (one or two every 0.025 s at 60 frames a second).
+constexpr float kParticlesPerFrame = 0.75f;
 constexpr int kFramesBeforeFirstDrop = 10;
+// The scan's pours run about 7 % past the three-star water (0.7 a frame):
+// the short pours then cut them down, and a scan that reaches a little
+// farther finds more of the points that move the duck.
+constexpr float kScanParticlesPerFrame = 0.7f;
+int ScanFramesFor(int water) {
+  return static_cast<int>(std::lround(static_cast<float>(water) / kScanParticlesPerFrame)) + kFramesBeforeFirstDrop;
+}
 // A pour that moved the duck less than this did not reach it.
 constexpr float kDuckMoved = 0.25f;
 // Short pours, as parts of the longest pour that can still earn three stars.
@@ -191,7 +199,7 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
   //    a longer pour only wins with more water. Both tap orders are tried at
   //    a point before moving on, so a level with taps is scanned as widely.
   //    A point that wins with fewer stars gets its short pours at once.
-  const int longest = options.threeStarWater > 0 ? PourFramesFor(options.threeStarWater) : kPourUntilEnd;
+  const int longest = options.threeStarWater > 0 ? ScanFramesFor(options.threeStarWater) : kPourUntilEnd;
   std::vector<Candidate> moved;
   bool found = threeStars(search.Best().result);
   for (float x = -kHalfWidth; x <= kHalfWidth && !found && !done(); x += 1)
