@@ -80,8 +80,8 @@ std::string MakeInput(Target target, const Corpus& corpus, uint64_t seed, uint64
   if (index < corpus.seeds.size()) return corpus.seeds[index];
   Rng rng = Rng::ForInput(seed, index);
   const std::string& base = corpus.seeds[rng.Below(corpus.seeds.size())];
-  return target == Target::Document ? MutateDocument(base, corpus.documents, rng)
-                                    : MutatePack(base, corpus.seeds, corpus.documents, rng);
+  return target == Target::Document ? MutateDocument(base, corpus.documents, rng, corpus.limits)
+                                    : MutatePack(base, corpus.seeds, corpus.documents, rng, corpus.limits);
 }
 
 }  // namespace bt::fuzz

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "tools/fuzz/Mutator.h"
 #include "tools/fuzz/Targets.h"
 
 namespace bt::fuzz {
@@ -15,6 +16,7 @@ struct Corpus {
   std::vector<std::string> seeds;
   /// Level documents for mutating the documents inside packs.
   std::vector<std::string> documents;
+  MutationLimits limits;
 };
 
 /// Every regular file of each path (a folder gives its files by name; only

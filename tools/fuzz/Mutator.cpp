@@ -29,7 +29,13 @@ constexpr const char* kStrings[] = {
 constexpr const char kInterestingBytes[] = "{}[]\":,.-+eE0123456789 \\\n\t";
 
 constexpr int kNestDepths[] = {2, 10, 100, 1000, 3000, 6000, 20000};
-constexpr int kCopies[] = {1, 2, 3, 10, 50, 200, 1000};
+// How many copies of a record a duplication makes, up to the run's limit.
+constexpr int kCopies[] = {1, 2, 3, 10, 30, 100, 300, 1000, 3000};
+
+int Copies(Rng& rng, int limit) {
+  int n = rng.Pick(kCopies);
+  return n > limit ? limit : n;
+}
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -107,7 +113,7 @@ std::string Repeat(std::string_view piece, int times) {
 
 // A path of points "x|y|x|y..." as ropes and moving cubes carry, often long.
 std::string PathString(Rng& rng) {
-  const int points = rng.Pick(kCopies) * 2;
+  const int points = rng.Pick(kCopies) * 2 % 2002;
   std::string out;
   for (int i = 0; i < points; ++i) {
     if (i) out += '|';
@@ -123,7 +129,7 @@ std::string NestedTrigger(int depth) {
   return Repeat(head, depth) + leaf + std::string(static_cast<size_t>(depth), '}');
 }
 
-void MutateDocumentOnce(std::string& s, const std::vector<std::string>& seeds, Rng& rng) {
+void MutateDocumentOnce(std::string& s, const std::vector<std::string>& seeds, Rng& rng, const MutationLimits& limits) {
   switch (rng.Below(16)) {
     case 0:  // flip a bit
       if (!s.empty()) s[rng.Below(s.size())] ^= static_cast<char>(1 << rng.Below(8));
@@ -187,7 +193,7 @@ void MutateDocumentOnce(std::string& s, const std::vector<std::string>& seeds, R
       size_t close = MatchingClose(s, open);
       if (close == std::string::npos) break;
       std::string record = "," + s.substr(open, close - open + 1);
-      s.insert(close + 1, Repeat(record, rng.Pick(kCopies)));
+      s.insert(close + 1, Repeat(record, Copies(rng, limits.maxCopies)));
       break;
     }
     case 12: {  // a key repeated with another value, or one removed
@@ -268,7 +274,7 @@ std::vector<size_t> LengthOffsets(const std::string& bytes) {
 }
 
 void MutatePackOnce(std::string& s, const std::vector<std::string>& seeds, const std::vector<std::string>& docs,
-                    Rng& rng) {
+                    Rng& rng, const MutationLimits& limits) {
   PackShape shape = DecodePack(s);
   static constexpr int32_t kCounts[] = {0, 1, 2, 3, -1, -2, 100, 65536, 1000000, 2147483647,
                                         static_cast<int32_t>(0x80000000u), 0x7ffffffe};
@@ -303,7 +309,7 @@ void MutatePackOnce(std::string& s, const std::vector<std::string>& seeds, const
     case 3: {  // a pair's document mutated as a document
       if (shape.pairs.empty()) break;
       auto& doc = shape.pairs[rng.Below(shape.pairs.size())].second;
-      doc = MutateDocument(doc, docs, rng);
+      doc = MutateDocument(doc, docs, rng, limits);
       s = EncodePack(shape.count, shape.pairs);
       break;
     }
@@ -359,22 +365,23 @@ void MutatePackOnce(std::string& s, const std::vector<std::string>& seeds, const
 
 }  // namespace
 
-std::string MutateDocument(const std::string& input, const std::vector<std::string>& seeds, Rng& rng) {
+std::string MutateDocument(const std::string& input, const std::vector<std::string>& seeds, Rng& rng,
+                           const MutationLimits& limits) {
   std::string s = input;
   for (size_t n = 1 + rng.Below(3); n; --n) {
     std::string before = s;
-    MutateDocumentOnce(s, seeds, rng);
+    MutateDocumentOnce(s, seeds, rng, limits);
     if (s.size() > kMaxInputSize) s = std::move(before);
   }
   return s;
 }
 
 std::string MutatePack(const std::string& input, const std::vector<std::string>& seeds,
-                       const std::vector<std::string>& documentSeeds, Rng& rng) {
+                       const std::vector<std::string>& documentSeeds, Rng& rng, const MutationLimits& limits) {
   std::string s = input;
   for (size_t n = 1 + rng.Below(3); n; --n) {
     std::string before = s;
-    MutatePackOnce(s, seeds, documentSeeds, rng);
+    MutatePackOnce(s, seeds, documentSeeds, rng, limits);
     if (s.size() > kMaxInputSize) s = std::move(before);
   }
   return s;

@@ -15,17 +15,26 @@ namespace bt::fuzz {
 /// records or nesting 20,000 deep, small enough to keep each input cheap.
 inline constexpr size_t kMaxInputSize = 160 * 1024;
 
+struct MutationLimits {
+  /// Most copies one duplication makes of a record. A few dozen crowd a
+  /// level; hundreds of overlapping bodies are slow in the physics whatever
+  /// the level code does, so a longer run may raise this to probe the
+  /// bounds on object counts.
+  int maxCopies = 30;
+};
+
 /// One to a few text mutations of a level document: byte flips, inserts and
 /// deletes, numbers swapped for extremes, strings for kind and variant names,
 /// nesting, duplicated records and keys, removed keys, truncation, splices
 /// from another seed.
-std::string MutateDocument(const std::string& input, const std::vector<std::string>& seeds, Rng& rng);
+std::string MutateDocument(const std::string& input, const std::vector<std::string>& seeds, Rng& rng,
+                           const MutationLimits& limits = {});
 
 /// One to a few mutations of a level pack: its count set to an extreme, a
 /// pair's length varint damaged, pairs duplicated, dropped or emptied, a
 /// pair's document mutated as a document, raw byte flips, truncation.
 std::string MutatePack(const std::string& input, const std::vector<std::string>& seeds,
-                       const std::vector<std::string>& documentSeeds, Rng& rng);
+                       const std::vector<std::string>& documentSeeds, Rng& rng, const MutationLimits& limits = {});
 
 /// A pack's bytes as the game writes them: int32 count, then key and
 /// document strings (varint length + bytes). The driver's own encoder, so

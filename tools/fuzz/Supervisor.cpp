@@ -360,7 +360,8 @@ RunSummary RunInputs(const RunOptions& options, const Corpus& corpus) {
   Findings known(options);
   const uint64_t end = options.first + options.inputs;
   uint64_t next = options.first;
-  while (next < end && summary.findings.size() < static_cast<size_t>(options.maxFindings)) {
+  while (next < end && summary.findings.size() < static_cast<size_t>(options.maxFindings) &&
+         (options.stopAfter == 0 || summary.failed < options.stopAfter)) {
     const uint64_t batchEnd = std::min(end, next + options.batch);
     ChildOutcome o = RunChild(options, [&](int fd) {
       PrepareTarget(options.target, options.workDir);

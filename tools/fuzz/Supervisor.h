@@ -32,6 +32,8 @@ struct RunOptions {
   bool minimise = true;
   /// Stop after this many distinct failures.
   int maxFindings = 50;
+  /// Stop after this many failing inputs, known failures included (0: never).
+  uint64_t stopAfter = 0;
   /// Scratch folder for the children (their store, pack files).
   std::filesystem::path workDir;
   bool fork = true;

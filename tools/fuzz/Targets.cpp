@@ -1,5 +1,6 @@
 #include "tools/fuzz/Targets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,9 @@ namespace {
 // More log lines than this for one input is a reader that does not stop:
 // the count is the work bound, the same on every machine.
 constexpr long kMaxLogLinesPerInput = 20000;
+
+// Objects times frames played per document.
+constexpr size_t kObjectFramesPerInput = 3000;
 
 long gLogLines = 0;
 std::filesystem::path gWorkDir;
@@ -59,13 +63,17 @@ void RunDocument(std::string_view input) {
   const std::string json(input);
   std::string written;
   solver::LevelSession session("1001", json);
-  if (session.Stage()) {
+  if (LevelStage* stage = session.Stage()) {
     // A player's first seconds: wait, hold a finger above the middle, let go.
-    session.RunFrames(5);
+    // A crowded level plays fewer frames, so no input costs much more than
+    // a hundred objects for 30 frames.
+    const size_t objects = std::max<size_t>(stage->loadedObj.size(), 1);
+    const int frames = static_cast<int>(std::clamp<size_t>(kObjectFramesPerInput / objects, 9, 45));
+    session.RunFrames(frames / 9);
     session.Press({0, 3});
-    session.RunFrames(30);
+    session.RunFrames(frames * 2 / 3);
     session.Release();
-    session.RunFrames(10);
+    session.RunFrames(frames - frames / 9 - frames * 2 / 3);
     if (LevelStage* stage = session.Stage()) written = stage->GetJson();
   }
 

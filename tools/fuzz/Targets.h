@@ -1,8 +1,9 @@
 // The two fuzz targets. Each takes one input through the path the game
 // itself uses and stops the process (abort, with "fuzz check failed: ..." on
 // stderr) when a check on the outcome breaks, so a broken check is reported
-// like a crash. Per input the work is bounded: a fixed number of frames, and a
-// cap on log lines so a reader that logs without end stops at once.
+// like a crash. Per input the work is bounded: at most 45 frames (fewer for a
+// crowded level), and a cap on log lines so a reader that logs without end
+// stops after a fixed amount of work.
 #pragma once
 
 #include <filesystem>

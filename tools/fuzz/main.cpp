@@ -29,10 +29,13 @@ constexpr const char* kUsage =
     "  --findings DIR    write each new failure there as <doc|pack>-NNN.<json|bytes> and .txt\n"
     "  --no-minimise     write failing inputs as found\n"
     "  --max-findings N  stop after N distinct failures (default 50)\n"
+    "  --stop-after N    stop after N failing inputs, known failures included\n"
     "  --batch N         inputs per child process (default 250)\n"
     "  --hang-seconds S  an input still running after S seconds is a hang (default 60)\n"
     "  --memory-mb N     address space of a child, 0 for no limit (default 4096)\n"
     "  --work DIR        scratch folder (default: a new one in the temp folder)\n"
+    "  --max-copies N    most copies of a record one mutation makes (default 30)\n"
+    "  --print           write input --first to stdout instead of running it\n"
     "  --no-fork         run in this process (for a debugger; a crash ends the run)\n";
 
 int Usage() {
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> paths;
   bool replay = false;
+  bool print = false;
+  uint64_t maxCopies = bt::fuzz::MutationLimits{}.maxCopies;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto number = [&](uint64_t& out) {
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
       if (!number(options.inputs)) return 2;
     } else if (a == "--first") {
       if (!number(options.first)) return 2;
+    } else if (a == "--stop-after") {
+      if (!number(options.stopAfter)) return 2;
     } else if (a == "--batch") {
       if (!number(options.batch) || options.batch == 0) return Usage();
     } else if (a == "--max-findings") {
@@ -94,6 +101,10 @@ int main(int argc, char** argv) {
       options.minimise = false;
     } else if (a == "--no-fork") {
       options.fork = false;
+    } else if (a == "--max-copies") {
+      if (!number(maxCopies) || maxCopies == 0 || maxCopies > 10000) return Usage();
+    } else if (a == "--print") {
+      print = true;
     } else if (a == "--replay") {
       replay = true;
     } else if (a.starts_with("--")) {
@@ -118,6 +129,11 @@ int main(int argc, char** argv) {
     if (!corpus) {
       std::cerr << "brimtide-fuzz: " << corpus.error() << "\n";
       return 2;
+    }
+    corpus->limits.maxCopies = static_cast<int>(maxCopies);
+    if (print) {
+      std::cout << MakeInput(options.target, *corpus, options.seed, options.first);
+      return 0;
     }
     summary = RunInputs(options, *corpus);
     std::cout << name << ": " << summary.ran << " inputs from " << corpus->seeds.size() << " seeds, seed "
