@@ -137,7 +137,9 @@ int main(int argc, char** argv) {
     }
     summary = RunInputs(options, *corpus);
     std::cout << name << ": " << summary.ran << " inputs from " << corpus->seeds.size() << " seeds, seed "
-              << options.seed << ": " << summary.failed << " failed, " << summary.counts.size() << " ways\n";
+              << options.seed << ": " << summary.failed << " failed"
+              << (summary.counts.empty() ? "" : summary.counts.size() == 1 ? ", 1 way" : ", " + std::to_string(summary.counts.size()) + " ways")
+              << "\n";
     for (auto& [signature, count] : summary.counts) std::cout << "  " << count << " x " << signature << "\n";
   }
   if (!summary.slowest.empty()) {
