@@ -64,6 +64,8 @@ void RunDocument(std::string_view input) {
   std::string written;
   solver::LevelSession session("1001", json);
   if (LevelStage* stage = session.Stage()) {
+    // Written as loaded, as the editor saves a level.
+    written = stage->GetJson();
     // A player's first seconds: wait, hold a finger above the middle, let go.
     // A crowded level plays fewer frames, so no input costs much more than
     // a hundred objects for 30 frames.
@@ -74,15 +76,24 @@ void RunDocument(std::string_view input) {
     session.RunFrames(frames * 2 / 3);
     session.Release();
     session.RunFrames(frames - frames / 9 - frames * 2 / 3);
-    if (LevelStage* stage = session.Stage()) written = stage->GetJson();
+    // Written again after play: where physics took the objects (a rope's
+    // ends, say) need not make a level worth loading, but it is a document.
+    if (LevelStage* live = session.Stage()) {
+      const std::string played = live->GetJson();
+      auto doc = LevelDocument::Read(played);
+      if (!doc) CheckFailed("the document a played stage wrote does not parse", doc.error() + ": " + Head(played));
+    }
+    // The attempt ends; the editor never loads a level beside a live play stage.
+    LevelStage::DestroyWorld(false);
   }
 
-  // The editor opens the same text.
+  // The editor opens the same text and plays it as its preview does.
   LevelLoad edit = LevelStage::LoadAllObjToEditing(json);
-  if (edit.stage) edit.stage->GetJson();
+  if (edit.ok() && edit.stage && LevelStage::ToPreview().ok()) session.RunFrames(10);
+  LevelStage::DestroyWorld(false);
   LevelStage::DestroyWorld(true);
 
-  // What the stage wrote is a document, and one the editor opens again.
+  // What the stage wrote as loaded is a document, and one the editor opens again.
   auto doc = LevelDocument::Read(written);
   if (!doc) CheckFailed("the document a stage wrote does not parse", doc.error() + ": " + Head(written));
   LevelLoad again = LevelStage::LoadAllObjToEditing(written);

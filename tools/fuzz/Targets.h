@@ -20,7 +20,7 @@ void PrepareTarget(Target target, const std::filesystem::path& workDir);
 /// A level document: played headless on the game's stage (the factory builds
 /// each record, a held touch pours water, physics steps), written back by the
 /// stage, and the written text read again by the editor's loader; the input
-/// is also loaded as the editor loads it.
+/// is also loaded as the editor loads it and played as its preview plays it.
 void RunDocument(std::string_view input);
 
 /// A level pack: read by the reader the game's catalog uses, checked, then
