@@ -252,7 +252,8 @@ std::string CrashSignature(const std::string& stderrTail, const std::string& end
   }
   if (ending == "hang") {
     const std::string entry = HangEntry(lines);
-    return "hang in " + (entry.empty() ? where : entry);
+    const std::string name = entry.empty() ? where : entry;
+    return name.empty() ? "hang" : "hang in " + name;
   }
   // A fatal signal with a very deep stack is a stack overflow.
   for (const std::string& line : lines) {

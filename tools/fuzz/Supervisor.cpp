@@ -28,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr uint64_t kDone = ~0ull;
+// Of the current input's stderr the driver keeps the start (where a
+// sanitizer names the failure) and the end (where a backtrace ends).
+constexpr size_t kHeadBytes = 16 * 1024;
 constexpr size_t kTailBytes = 24 * 1024;
 constexpr int kMinimiseTrials = 300;
 
@@ -112,6 +115,7 @@ ChildOutcome RunChild(const RunOptions& options, const std::function<void(int)>&
   auto started = Clock::now();
   bool progressOpen = true, errorsOpen = true, hung = false;
   std::string pending;  // progress bytes not yet a whole value
+  std::string head, tail;  // the current input's stderr
   auto killedAt = Clock::time_point::max();
   while (progressOpen || errorsOpen) {
     auto now = Clock::now();
@@ -142,6 +146,8 @@ ChildOutcome RunChild(const RunOptions& options, const std::function<void(int)>&
           started = t;
           if (value == kDone) out.finished = true;
           else out.lastStarted = static_cast<int64_t>(value);
+          head.clear();
+          tail.clear();
         }
       }
     }
@@ -150,13 +156,20 @@ ChildOutcome RunChild(const RunOptions& options, const std::function<void(int)>&
       if (n <= 0) {
         errorsOpen = false;
       } else {
-        out.stderrTail.append(buf, static_cast<size_t>(n));
-        if (out.stderrTail.size() > kTailBytes) out.stderrTail.erase(0, out.stderrTail.size() - kTailBytes);
+        std::string_view text(buf, static_cast<size_t>(n));
+        if (head.size() < kHeadBytes) {
+          size_t take = std::min(kHeadBytes - head.size(), text.size());
+          head.append(text.substr(0, take));
+          text.remove_prefix(take);
+        }
+        tail.append(text);
+        if (tail.size() > kTailBytes) tail.erase(0, tail.size() - kTailBytes);
       }
     }
   }
   close(progress[0]);
   close(errors[0]);
+  out.stderrTail = tail.empty() ? head : head + "\n...\n" + tail;
   int status = 0;
   waitpid(pid, &status, 0);
   out.ending = hung ? "hang" : Ending(status);
