@@ -188,6 +188,23 @@ std::string LastLines(const std::string& text, size_t count) {
   return out;
 }
 
+// The first and last lines of a long stderr: the start names a sanitizer's
+// failure, the end holds the backtrace.
+std::string ShortLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 400));
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines.size() > 70 && i == 20) {
+      out += "...\n";
+      i = lines.size() - 50;
+    }
+    out += lines[i] + "\n";
+  }
+  return out;
+}
+
 const char* Prefix(Target t) { return t == Target::Document ? "doc" : "pack"; }
 const char* Extension(Target t) { return t == Target::Document ? ".json" : ".bytes"; }
 const char* Name(Target t) { return t == Target::Document ? "document" : "pack"; }
@@ -226,13 +243,17 @@ class Findings {
     const fs::path input = options_.findingsDir / (stem + Extension(options_.target));
     std::ofstream(input, std::ios::binary).write(f.input.data(), static_cast<std::streamsize>(f.input.size()));
     std::ofstream notes(options_.findingsDir / (stem + ".txt"));
-    notes << f.signature << "\n"
-          << "found by: brimtide-fuzz " << Name(options_.target) << " --seed " << options_.seed << " (input " << f.index
-          << "), " << f.input.size() << " bytes";
+    notes << f.signature << "\n";
+    if (f.source.empty())
+      notes << "found by: brimtide-fuzz " << Name(options_.target) << " --seed " << options_.seed << " (input "
+            << f.index << "), " << f.input.size() << " bytes";
+    else
+      notes << "found by: brimtide-fuzz " << Name(options_.target) << " --replay " << f.source << ", "
+            << f.input.size() << " bytes";
     if (f.input.size() != originalSize) notes << " (minimised from " << originalSize << ")";
     notes << "\nreplay: brimtide-fuzz " << Name(options_.target) << " --replay " << input.filename().string() << "\n"
-          << "--- end of the run's stderr ---\n"
-          << LastLines(tail, 40);
+          << "--- the failing input's stderr ---\n"
+          << ShortLines(tail);
     return input.string();
   }
 
@@ -347,8 +368,9 @@ void Note(RunSummary& summary, const ChildOutcome& o) {
 }
 
 void Record(const RunOptions& options, Findings& known, RunSummary& summary, const ChildOutcome& o,
-            std::string input, uint64_t index) {
+            std::string input, uint64_t index, const std::string& source = "") {
   Finding f;
+  f.source = source;
   f.signature = SignatureOf(o);
   f.index = index;
   const size_t originalSize = input.size();
@@ -428,7 +450,7 @@ RunSummary ReplayFiles(const RunOptions& options, const std::vector<std::string>
     } else {
       // With a findings folder, a failing file is minimised and written
       // there like a finding of a run.
-      Record(options, known, summary, o, std::move(input), i);
+      Record(options, known, summary, o, std::move(input), i, files[i]);
     }
   }
   return summary;

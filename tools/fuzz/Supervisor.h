@@ -43,7 +43,8 @@ struct Finding {
   std::string signature;
   std::string input;
   uint64_t index = 0;
-  std::string file;  ///< written to, or empty
+  std::string source;  ///< the replayed file it came from, or empty for a run's input
+  std::string file;    ///< written to, or empty
 };
 
 struct RunSummary {
