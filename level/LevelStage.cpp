@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/format/LevelDocument.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/objects/Primitives.h"
 #include "level/objects/StandInObj.h"
@@ -232,6 +233,17 @@ void LevelStage::AddObjWithEditor(Primitives* obj) {
     return;
   Register(obj);
 }
+
+size_t LevelStage::LiveObjectCount() const {
+  size_t n = 0;
+  for (const WeakRef<Primitives>& ref : loadedObj) {
+    Primitives* obj = ref.Get();
+    n += obj && !obj->IsDestroyPending() && !obj->node()->IsDestroyPending();
+  }
+  return n;
+}
+
+bool LevelStage::HasRoomForObject() const { return LiveObjectCount() < limits::kMaxObjects; }
 
 void LevelStage::RemoveObjWithEditor(Primitives* obj) {
   if (!obj) return;

@@ -101,6 +101,11 @@ class LevelStage : public Component {
   /// Hides the editing stage and plays its level as a preview play stage.
   static LevelLoad ToPreview();
   void AddObjWithEditor(Primitives* obj);
+  /// The objects of loadedObj still alive (what GetJson would write).
+  size_t LiveObjectCount() const;
+  /// Whether one more object keeps the stage within the objects a level
+  /// may hold (level/format/LevelLimits.h); the editor asks before adding.
+  bool HasRoomForObject() const;
   void RemoveObjWithEditor(Primitives* obj);
 
   void OnDestroy() override;

@@ -14,6 +14,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -73,8 +74,15 @@ Result<bool> Rope::Deserialization(const bt::Json& record) {
   for (int i = 0; i < 4; ++i) {
     auto f = ParseFloat(parts[i]);
     if (!f) return R::Fail("\"vec\" part " + std::to_string(i + 1) + " is not a number: \"" + std::string(parts[i]) + "\"");
+    auto in = CheckRange("vec", *f, limits::kPosition);
+    if (!in) return R::Fail(in.error());
     v[i] = *f;
   }
+  // Each link is a body and a joint: the length bounds the chain.
+  const float length = Vec2::Distance({v[0], v[1]}, {v[2], v[3]});
+  if (length > limits::kMaxRopeLength)
+    return R::Fail("\"vec\" spans " + FormatFloat(length) + ", longer than a rope may be (" +
+                   FormatFloat(limits::kMaxRopeLength) + ")");
   if (!start || !end) return R::Fail("rope template lacks \"Start\" or \"End\"");
   // 4. Ends.
   start->SetLocalPosition({v[0], v[1], 0});

@@ -1,0 +1,310 @@
+// Hostile level content: numbers that overflow Box2D, documents nested
+// thousands deep, ropes and paths that imply unbounded chains, levels of
+// thousands of objects, scene settings that size the emitter absurdly. Each
+// must be refused at its record (or document, or field) with a message, and
+// the level that did load must play on without an abort.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game/GameSetup.h"
+#include "level/LevelStage.h"
+#include "level/SceneSetting.h"
+#include "level/format/LevelDocument.h"
+#include "level/format/LevelLimits.h"
+#include "tests/level/LevelFixture.h"
+
+using namespace bt;
+
+namespace {
+
+// One record of each kind the game creates, as the editor saves them.
+const char* const kFloor = R"({"sx":30,"sy":1,"r":0,"px":0,"py":-9,"prefabType":"","type":"Primitives"})";
+const char* const kDuck = R"({"sx":1,"sy":1,"r":0,"px":0,"py":5,"prefabType":"","type":"Duck"})";
+const char* const kBox = R"({"sx":1,"sy":1,"r":0,"px":2,"py":3,"prefabType":"Box","type":"Primitives"})";
+const char* const kBall = R"({"sx":1,"sy":1,"r":0,"px":3,"py":3,"prefabType":"Ball","type":"Primitives"})";
+const char* const kTub = R"({"sx":1,"sy":1,"r":0,"px":0,"py":-8,"prefabType":"","type":"Bathtub"})";
+const char* const kRope =
+    R"({"sx":1,"sy":1,"r":0,"px":0,"py":0,"prefabType":"","type":"Rope","isPole":0,"vec":"-1|0|1|0"})";
+const char* const kPool = R"({"sx":4,"sy":2,"r":0,"px":-3,"py":-7,"prefabType":"","type":"Water2D"})";
+const char* const kSeeSaw =
+    R"({"sx":4,"sy":0.3,"r":0,"px":0,"py":2,"prefabType":"","type":"Teeterboard","achor":1})";
+const char* const kPortal = R"({"r1":0,"px1":-5,"py1":6,"r2":180,"px2":5,"py2":6,"prefabType":"","type":"Portal"})";
+const char* const kBlock =
+    R"({"sx":3,"sy":0.4,"r":0,"px":2,"py":-2,"prefabType":"","type":"Block","achor":0,"speed":90})";
+const char* const kFan =
+    R"({"sx":1,"sy":1,"r":0,"px":-2,"py":-4,"prefabType":"","type":"Fan","height":4,"width":1,"MaxForce":30,"MinForce":5})";
+const char* const kCube =
+    R"({"sx":1,"sy":1,"r":0,"px":1,"py":7,"prefabType":"","type":"MoveCube","speed":2,"vec":"1|7|4|7|"})";
+const char* const kBelt =
+    R"({"sx":4,"sy":0.5,"r":0,"px":0,"py":-3,"prefabType":"","type":"Conveyor","power":2,"isright":0})";
+const char* const kTrigger =
+    R"({"sx":1,"sy":1,"r":0,"px":4,"py":0,"prefabType":"","type":"TriggerObj","Other":{"sx":0.5,"sy":3,"r":0,"px":5,"py":0,"prefabType":"","type":"Primitives"}})";
+const char* const kHint =
+    R"({"sx":1,"sy":1,"r":0,"px":-4,"py":4,"prefabType":"","type":"HintObj","hintStrKey":"hint_1","point":"0|0.5"})";
+const char* const kSpring =
+    R"({"sx":1,"sy":1,"r":100,"px":-1,"py":-5,"prefabType":"","type":"Spring","isTrrige":1,"mass":100,"compressDis":1})";
+const char* const kBalloon = R"({"sx":1,"sy":1,"r":0,"px":3,"py":1,"prefabType":"","type":"Balloon","mass":0.5})";
+const char* const kCaster =
+    R"({"sx":3,"sy":0.25,"r":0,"px":-3,"py":1,"prefabType":"","type":"PoleCaster","force":20})";
+const char* const kSaw = R"({"sx":1,"sy":1,"r":0,"px":-1,"py":1,"prefabType":"","type":"Serration","width":3,"bind":1})";
+const char* const kBreakable =
+    R"({"sx":1,"sy":1,"r":0,"px":1,"py":1,"prefabType":"","type":"InteractObj","mass":1})";
+
+// record with key set to the JSON text value ("Other.sx" reaches into the companion).
+std::string With(const std::string& record, const std::string& key, const std::string& value) {
+  Json r = Json::parse(record);
+  Json v = Json::parse(value);
+  if (key.rfind("Other.", 0) == 0) r["Other"][key.substr(6)] = v;
+  else r[key] = v;
+  return r.dump();
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+}  // namespace
+
+class LevelLimitsTest : public test::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    RegisterGameKinds();  // the real kinds, their templates and the water emitter
+  }
+  void TearDown() override {
+    LevelStage::DestroyWorld(false);
+    LevelStage::DestroyWorld(true);
+    engine().Frame();
+    LevelTest::TearDown();
+  }
+  /// Loads the document as the game's level start (or the editor) does and
+  /// plays it for a while, whatever part of it loaded.
+  LevelLoad LoadAndPlay(const std::string& json, bool edit, int frames = 90) {
+    LevelLoad load = edit ? LevelStage::LoadAllObjToEditing(json) : LevelStage::Create(json);
+    engine().RunFrames(frames);
+    return load;
+  }
+  void Clear(bool edit) {
+    LevelStage::DestroyWorld(edit);
+    engine().Frame();
+  }
+  static size_t Live(LevelStage* stage) {
+    size_t n = 0;
+    for (auto& ref : stage->loadedObj) n += ref.Get() != nullptr;
+    return n;
+  }
+};
+
+TEST_F(LevelLimitsTest, OutOfRangeNumbersAreRefusedAtTheirRecordAndTheRestPlaysOn) {
+  struct Case {
+    const char* record;
+    std::string key, value;
+  };
+  std::string longPath;
+  for (int i = 0; i <= static_cast<int>(limits::kMaxPathPoints); ++i) longPath += std::to_string(i % 7) + "|1|";
+  const std::vector<Case> cases = {
+      // The values that aborted inside Box2D when the level was played.
+      {kFan, "sx", "1e10"}, {kFan, "sy", "1e10"}, {kFan, "px", "1e10"},
+      {kSaw, "sx", "1e10"}, {kBox, "px", "1e19"}, {kBox, "sx", "1e19"},
+      {kCaster, "sx", "1e19"}, {kSeeSaw, "sx", "1e19"}, {kDuck, "sx", "1e38"},
+      {kDuck, "py", "-1e38"}, {kBall, "r", "1e19"}, {kTrigger, "Other.sx", "1e19"},
+      // Not numbers at all, or beyond the float range.
+      {kBox, "px", R"("nan")"}, {kBox, "py", R"("inf")"}, {kBox, "sx", "1e39"},
+      // Sizes with no shape to simulate.
+      {kBox, "sx", "0"}, {kBall, "sx", "1e-06"}, {kBox, "sy", "-1"}, {kTub, "sy", R"("0.001")"},
+      {kPool, "sx", "0"},
+      // Each kind's own numbers.
+      {kFan, "height", "1e10"}, {kFan, "width", "-1"}, {kFan, "MaxForce", "1e19"}, {kFan, "MinForce", "-1e19"},
+      {kCaster, "force", "1e19"}, {kSpring, "mass", "0"}, {kSpring, "mass", "1e30"},
+      {kSpring, "compressDis", "1e10"}, {kBalloon, "mass", "1e38"}, {kBreakable, "mass", "-1"},
+      {kCube, "speed", "1e10"}, {kCube, "vec", R"("1|7|1e10|7|")"}, {kBlock, "speed", "1e19"},
+      {kBelt, "power", "1e10"}, {kPortal, "px1", "1e10"}, {kPortal, "r2", "1e19"},
+      {kHint, "point", R"("1e10|0")"}, {kSeeSaw, "achor", "1e19"},
+      // Counts a record implies: saw teeth, rope links, path points.
+      {kSaw, "width", "10000000000"}, {kSaw, "width", "1000"},
+      {kRope, "vec", R"("-2000|0|2000|0")"}, {kRope, "vec", R"("-100|0|100|0")"},
+      {kRope, "vec", R"("0|0|1e10|0")"}, {kCube, "vec", "\"" + longPath + "\""},
+  };
+  for (bool edit : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string bad = With(c.record, c.key, c.value);
+      SCOPED_TRACE((edit ? "editing stage: " : "play stage: ") + bad);
+      LevelLoad load =
+          LoadAndPlay(Document(std::string(kFloor) + "," + kDuck + "," + bad + "," + kBox), edit);
+      EXPECT_FALSE(load.ok());
+      const std::string key = c.key.substr(c.key.rfind('.') + 1);
+      EXPECT_NE(load.error.find("root[2]"), std::string::npos) << load.error;
+      EXPECT_NE(load.error.find("\"" + key + "\""), std::string::npos) << load.error;
+      // The records before the bad one stay and play; none after it is read.
+      ASSERT_NE(load.stage, nullptr);
+      EXPECT_EQ(Live(load.stage), 2u);
+      Clear(edit);
+    }
+  }
+}
+
+TEST_F(LevelLimitsTest, ALevelAtTheEdgesOfEveryRangeLoadsAndPlays) {
+  std::string path;
+  for (size_t i = 0; i < limits::kMaxPathPoints; ++i) path += (i % 2 ? "1000|" : "-1000|") + std::string("-1000|");
+  const std::vector<std::string> records = {
+      kFloor, kDuck,
+      With(With(With(kBox, "sx", "500"), "sy", "0.05"), "px", "1000"),
+      With(With(With(kBall, "sx", "0.05"), "sy", "0.05"), "r", "-3600"),
+      With(With(kBox, "px", "-1000"), "py", "-1000"),
+      With(With(kDuck, "sx", "500"), "py", "1000"),
+      With(With(kTub, "sx", "0.05"), "sy", "500"),
+      With(kRope, "vec", R"("-30|0|30|0")"),
+      With(With(kPool, "sx", "500"), "sy", "0.05"),
+      With(With(kSeeSaw, "sx", "500"), "achor", "1000"),
+      With(With(kPortal, "px1", "-1000"), "r2", "3600"),
+      With(With(kBlock, "speed", "-3600"), "sx", "500"),
+      With(With(With(With(kFan, "height", "100"), "width", "100"), "MaxForce", "10000"), "MinForce", "-10000"),
+      With(With(kCube, "speed", "100"), "vec", "\"" + path + "\""),
+      With(With(kBelt, "power", "-100"), "sx", "500"),
+      With(kTrigger, "Other.sy", "500"),
+      With(kHint, "point", R"("-1000|1000")"),
+      With(With(kSpring, "mass", "10000"), "compressDis", "10"),
+      With(kBalloon, "mass", "0.01"),
+      With(With(kCaster, "force", "10000"), "sx", "500"),
+      With(kSaw, "width", "50"),
+      With(kBreakable, "mass", "10000"),
+  };
+  std::string joined;
+  for (const std::string& r : records) joined += (joined.empty() ? "" : ",") + r;
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "editing stage" : "play stage");
+    LevelLoad load = LoadAndPlay(Document(joined), edit, 0);
+    EXPECT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(Live(load.stage), records.size());
+    std::string written = load.stage->GetJson();
+    engine().RunFrames(240);
+    Clear(edit);
+    // What the stage wrote loads again.
+    LevelLoad again = LoadAndPlay(written, edit, 10);
+    EXPECT_TRUE(again.ok()) << again.error;
+    Clear(edit);
+  }
+}
+
+TEST_F(LevelLimitsTest, DeepNestingIsRefusedBeforeAnythingRecursesIntoIt) {
+  // A record nested 5,000 deep overflowed the stack while its key order was
+  // read; 100,000 deep crashed the game at level start.
+  for (int depth : {5000, 100000}) {
+    const std::string deep = std::string(kFloor).substr(0, std::string(kFloor).size() - 1) +
+                             ",\"deep\":" + Nested(depth) + "}";
+    const std::string json = Document(std::string(kDuck) + "," + deep);
+    for (bool edit : {false, true}) {
+      LevelLoad load = LoadAndPlay(json, edit, 5);
+      EXPECT_FALSE(load.ok());
+      EXPECT_NE(load.error.find("nests deeper than 32"), std::string::npos) << load.error;
+      EXPECT_EQ(Live(load.stage), 0u);  // the document fails as a whole
+      Clear(edit);
+    }
+  }
+  // The depth the limit allows still reads: document, "root", record, 29 more.
+  const std::string atLimit = Document(std::string(R"({"sx":1,"sy":1,"r":0,"px":0,"py":0,"type":"Duck","x":)") +
+                                       Nested(limits::kMaxDocumentDepth - 3) + "}");
+  LevelLoad load = LoadAndPlay(atLimit, false, 5);
+  EXPECT_TRUE(load.ok()) << load.error;
+}
+
+TEST(JsonNesting, CountsContainersOutsideStrings) {
+  struct Case {
+    const char* text;
+    int depth;  // the least maxDepth that accepts it
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"1", 0},
+      {"[]", 1},
+      {R"({"a":[{}],"b":[[]]})", 3},
+      {R"(["[[[[", "\"[[[["])", 1},  // brackets and escaped quotes inside strings
+      {R"(["\\", [[]]])", 3},        // an escaped backslash ends before the quote
+      {"]]]][[", 2},                 // stray closers do not lower the count below zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(JsonNestingWithin(c.text, c.depth));
+    if (c.depth > 0) {
+      EXPECT_FALSE(JsonNestingWithin(c.text, c.depth - 1));
+    }
+  }
+}
+
+TEST_F(LevelLimitsTest, ALevelHoldsAtMostThreeHundredObjects) {
+  // 20,000 stacked ducks took 76 s to load and 2,000 stacked balls ran for
+  // minutes; a level of the limit loads, one more record is refused whole.
+  auto stack = [](size_t n, const char* record) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + std::string(record);
+    return s;
+  };
+  for (const char* record : {kDuck, kBall}) {
+    LevelLoad over = LoadAndPlay(Document(stack(limits::kMaxObjects + 1, record)), false, 2);
+    EXPECT_FALSE(over.ok());
+    EXPECT_NE(over.error.find("301 object records; a level holds at most 300"), std::string::npos) << over.error;
+    EXPECT_EQ(Live(over.stage), 0u);
+    Clear(false);
+  }
+  LevelLoad full = LoadAndPlay(Document(stack(limits::kMaxObjects, kBall)), false, 10);
+  EXPECT_TRUE(full.ok()) << full.error;
+  EXPECT_EQ(Live(full.stage), limits::kMaxObjects);
+}
+
+TEST_F(LevelLimitsTest, AHintScriptHoldsAtMostSixtyFourSteps) {
+  std::string hint = "1:(0,0)";
+  for (size_t i = 1; i < limits::kMaxHintSteps; ++i) hint += "+1:(0,0)";
+  EXPECT_TRUE(LevelDocument::Read(Document(kDuck, hint)));
+  auto over = LevelDocument::Read(Document(kDuck, hint + "+1:(0,0)"));
+  ASSERT_FALSE(over);
+  EXPECT_NE(over.error().find("65 steps; at most 64"), std::string::npos) << over.error();
+}
+
+TEST_F(LevelLimitsTest, SceneSettingsOutsideTheirRangesKeepTheDefaultAndTheEmitterStarts) {
+  struct Case {
+    const char* field;
+    const char* value;
+    bool kept;  // the value is used as given
+  };
+  // -1 and two billion particles aborted the level start (vector::reserve).
+  const Case cases[] = {
+      {"WaterMaxCount", "-1", false},        {"WaterMaxCount", "2000000000", false},
+      {"WaterMaxCount", "4294967297", false}, {"WaterMaxCount", "0", false},
+      {"WaterMaxCount", "5000", true},       {"WaterMaxCount", "20000", true},
+      {"WaterMaxCount", "20001", false},     {"WaterSpawnInterval", "-1", false},
+      {"WaterSpawnInterval", "1e30", false}, {"WaterSpawnInterval", "0.01", true},
+      {"Height", "0", false},                {"Width", "-5", false},
+      {"Height", "4096", true},              {"CameraAdjust", "0", false},
+      {"CameraAdjust", "1e30", false},       {"waterForce", "[0, -1e30, 0]", false},
+      {"waterForce", "[1, -2, 0]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    Json asset = Json::object();
+    asset[c.field] = Json::parse(c.value);
+    SceneSetting read = SceneSetting::FromJson(asset);
+    const SceneSetting defaults;
+    const std::string f = c.field;
+    Json got = f == "WaterMaxCount"        ? Json(read.WaterMaxCount)
+               : f == "WaterSpawnInterval" ? Json(read.WaterSpawnInterval)
+               : f == "Height"             ? Json(read.Height)
+               : f == "Width"              ? Json(read.Width)
+               : f == "CameraAdjust"       ? Json(read.CameraAdjust)
+                                           : Json::array({read.waterForce.x, read.waterForce.y, read.waterForce.z});
+    Json fallback = f == "WaterMaxCount"        ? Json(defaults.WaterMaxCount)
+                    : f == "WaterSpawnInterval" ? Json(defaults.WaterSpawnInterval)
+                    : f == "Height"             ? Json(defaults.Height)
+                    : f == "Width"              ? Json(defaults.Width)
+                    : f == "CameraAdjust"       ? Json(defaults.CameraAdjust)
+                                                : Json::array({defaults.waterForce.x, defaults.waterForce.y,
+                                                               defaults.waterForce.z});
+    Json given = Json::parse(c.value);
+    if (given.is_number_float()) given = Json(given.get<float>());  // the field is a float
+    EXPECT_EQ(got, c.kept ? given : fallback);
+    // The level start sizes the emitter from these settings.
+    SceneSetting::inst() = read;
+    LevelLoad load = LoadAndPlay(Document(kFloor), false, 3);
+    EXPECT_TRUE(load.ok()) << load.error;
+    Clear(false);
+  }
+}
