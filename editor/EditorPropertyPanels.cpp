@@ -120,7 +120,7 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   if (auto* rope = dynamic_cast<Rope*>(t)) return RopeEdit(rope);
   if (auto* saw = dynamic_cast<Serration*>(t)) {
     AddRow("宽度", kInteger, std::to_string(saw->width()), [saw](const std::string& s) {
-      if (auto v = Whole(s, limits::kSawTeeth)) saw->SetWidth(*v);
+      if (auto v = Whole(s, {-1000, limits::kMaxSawTeeth})) saw->SetWidth(*v);
     });
     AddToggle("是否需要绑定", saw->needBind, [saw](bool on) { saw->needBind = on; }, false);
     return;

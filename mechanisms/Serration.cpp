@@ -94,8 +94,9 @@ Result<bool> Serration::Deserialization(const bt::Json& record) {
   if (!common) return common;
   auto w = ReadRecordInteger(record, "width");
   if (!w) return Result<bool>::Fail(w.error());
-  if (auto teeth = CheckRange("width", static_cast<float>(*w), limits::kSawTeeth); !teeth)
-    return Result<bool>::Fail(teeth.error());
+  if (*w > limits::kMaxSawTeeth)
+    return Result<bool>::Fail("\"width\" is " + std::to_string(*w) + ", more teeth than a saw has (" +
+                              std::to_string(limits::kMaxSawTeeth) + ")");
   auto bind = ReadRecordInteger(record, "bind");
   if (!bind) return Result<bool>::Fail(bind.error());
   SetWidth(*w);

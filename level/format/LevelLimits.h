@@ -51,8 +51,8 @@ constexpr ValueRange kAngularSpeed{-3600, 3600};
 constexpr ValueRange kCompressDistance{0, 10};
 /// Integer choices ("achor", "isPole", "isTrrige", "bind").
 constexpr ValueRange kChoice{-1000, 1000};
-/// A saw's "width", its number of teeth.
-constexpr ValueRange kSawTeeth{1, 50};
+/// A saw's "width", its number of teeth (a width below 1 reads as 1).
+constexpr int kMaxSawTeeth = 50;
 /// Distance between a rope's two ends (200 links at the 0.3 spacing).
 constexpr float kMaxRopeLength = 60;
 /// Points of a moving cube's path.

@@ -235,7 +235,9 @@ TEST_F(PanelTest, ConveyorCasterAndBreakableFieldsApply) {
   struct Step { bt::Key key; const char* typed; float mass; };
   for (Step st : {Step{bt::Key::Backspace, "", 12}, Step{bt::Key::Backspace, "", 12},
                   Step{bt::Key::Backspace, "", 1}, Step{bt::Key::Backspace, "", 1},
-                  Step{bt::Key::Unknown, "-", 1}, Step{bt::Key::Unknown, "2", -2}}) {
+                  Step{bt::Key::Unknown, "-", 1}, Step{bt::Key::Unknown, "2", 1},  // -2: no mass a level holds
+                  Step{bt::Key::Backspace, "", 1}, Step{bt::Key::Backspace, "", 1},
+                  Step{bt::Key::Unknown, "2", 2}}) {
     if (st.key != bt::Key::Unknown) Key(st.key);
     if (*st.typed) {
       Input::Get().TypeText(st.typed);

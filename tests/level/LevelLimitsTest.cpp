@@ -143,6 +143,25 @@ TEST_F(LevelLimitsTest, OutOfRangeNumbersAreRefusedAtTheirRecordAndTheRestPlaysO
   }
 }
 
+TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
+  // Found by the document fuzzer; each aborted inside Box2D or hung while played.
+  const char* const documents[] = {
+      R"({"":"","root":[{"sx":1,"sy":1,"r":2,"px":5,"py":7474099,"type":"Fan","height":0,"width":2,"MaxForce":8,"MinForce":3}]})",
+      R"({"":"","root":[{"sx":5,"sy":1,"r":0,"px":2,"py":5,"":"","type":"Duck"},{"sx":"1e38","sy":4,"r":0,"px":3,"py":5,"type":"Primitives"}]})",
+      R"({"":"","root":[{"sx":1e38,"sy":1,"r":0,"px":0,"py":3,"":"","type":"Duck"}]})",
+      R"({"":"","root":[{"sx":1,"sy":1,"r":270,"px":2147483648,"py":2,"":"","type":"Fan","height":0,"width":2,"MaxForce":8,"MinForce":3}]})",
+      R"({"":"","root":[{"sx":1e38,"sy":0.5,"r":0,"px":3,"py":6,"":"","type":"PoleCaster","force":4}]})",
+      R"({"tutorialHint":"","root":[{"sx":1,"sy":1,"r":0,"px":0,"py":7.4,"prefabType":"","type":"Rope","isPole":0,"vec":"0|1.6|0|1e5"}]})",
+  };
+  for (const char* json : documents) {
+    SCOPED_TRACE(json);
+    LevelLoad load = LoadAndPlay(json, false, 120);
+    EXPECT_FALSE(load.ok());
+    EXPECT_NE(load.error.find("outside"), std::string::npos) << load.error;
+    Clear(false);
+  }
+}
+
 TEST_F(LevelLimitsTest, ALevelAtTheEdgesOfEveryRangeLoadsAndPlays) {
   std::string path;
   for (size_t i = 0; i < limits::kMaxPathPoints; ++i) path += (i % 2 ? "1000|" : "-1000|") + std::string("-1000|");

@@ -72,6 +72,19 @@ TEST_F(QueryTest, BoxCastReturnsEveryCircleInsideTheSweptBoxAndNoneOutside) {
   EXPECT_NEAR(side[0].distance, 1.85f, 0.05f);
 }
 
+TEST_F(QueryTest, BoxCastFarFromTheOriginFindsWhatIsThereInsteadOfAborting) {
+  // A fan high above the world (found by the document fuzzer at y 7474099):
+  // its thin box, added to the origin in floats, was a line to Box2D.
+  for (float height : {0.0f, 4.0f}) {
+    SCOPED_TRACE(height);
+    Vec2 far{5, 7474099};
+    Node* near = Still("Near" + std::to_string(static_cast<int>(height)), far + Vec2{0, 0.5f}, "Box");
+    auto hits = Physics2D::BoxCastAll(far, {2, 0.01f}, 2, {0, 1}, height);
+    EXPECT_EQ(hits.size(), height > 0 ? 1u : 0u);
+    Engine::Destroy(near);
+  }
+}
+
 TEST_F(QueryTest, RaycastFindsNearestColliderOnAllowedLayers) {
   Node* saw = Still("Saw", {0, 2}, "Serration");
   Still("Plank", {0, 1}, "Default");
