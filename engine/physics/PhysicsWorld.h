@@ -109,6 +109,8 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void WriteBack();
+  /// Closes the gaps that removed bodies and joints left, keeping the order.
+  void Compact();
   void ProcessContacts();
   void Dispatch(const Event& e);
   void DeliverSide(EventKind kind, const Pair& p, bool sideA);
@@ -120,10 +122,13 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<ContactRecorder> recorder_;
   b2Body* ground_ = nullptr;
   std::array<uint32_t, kLayerCount> masks_;
+  // In creation order; a removed entry is null until the next Compact(), so
+  // destroying a stage of n bodies costs n, not n squared.
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;  // by slot; null = free
   std::vector<uint32_t> freeSlots_;
   std::vector<Joint2D*> joints_;
+  bool gaps_ = false;
   std::vector<RawContact> raw_;
   std::vector<RawContact> rawWork_;
   std::vector<Pair> pairs_;
