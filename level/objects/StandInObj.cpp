@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
-#include "level/format/LevelLimits.h"
 #include "level/format/JsonText.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 

@@ -247,6 +247,31 @@ TEST_F(PanelTest, ConveyorCasterAndBreakableFieldsApply) {
   }
 }
 
+TEST_F(PanelTest, TypedValuesNoLevelHoldsNeverReachTheObject) {
+  // Typed one character a frame, each prefix that a level holds applies; the
+  // rest (thousands of teeth, a force Box2D overflows on) is ignored.
+  auto* saw = Select<Serration>("Serration");
+  ASSERT_NE(saw, nullptr);
+  Type(Field("宽度"), "100000");
+  EXPECT_EQ(saw->width(), 10);
+  DeleteSelected();
+
+  auto* caster = Select<PoleCaster>("PoleCaster");
+  ASSERT_NE(caster, nullptr);
+  Type(Field("力"), "99999");
+  EXPECT_FLOAT_EQ(caster->force, 9999);
+  DeleteSelected();
+
+  auto* fan = Select<Fan>("Fan");
+  ASSERT_NE(fan, nullptr);
+  std::string before = fan->GetJson();
+  Type(Field("风区高"), "1e10");
+  Tap(CentreOf(Frame()->sureBtn->node()));
+  EXPECT_EQ(fan->GetJson(), before);
+  // What was saved loads again.
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
+}
+
 TEST_F(PanelTest, FanAppliesOnlyOnConfirmAndAllOrNothing) {
   auto* fan = Select<Fan>("Fan");
   ASSERT_NE(fan, nullptr);
