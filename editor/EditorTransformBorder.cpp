@@ -304,8 +304,8 @@ Primitives* EditorTransformBorder::CopyObj(bool isCopy) {
   LevelStage* stage = LevelStage::CurEditStageInst;
   if (!target || !stage) return nullptr;
   // A copy adds an object; a variant change (isCopy false) replaces one.
-  if (isCopy && !stage->HasRoomForObject()) {
-    const std::string text = "关卡物体已达上限：" + std::to_string(limits::kMaxObjects);
+  if (isCopy && !stage->HasRoomFor(target->KindName())) {
+    const std::string text = EditorUi::LevelFullMessage(target->KindName());
     Log::Error("<color=red>复制失败:</color>" + text);
     if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(text, QuickHint::PosOffset::Middel);
     return nullptr;

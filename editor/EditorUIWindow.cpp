@@ -49,8 +49,6 @@ namespace bt {
 namespace {
 
 constexpr Color kPlayTint{0.30f, 0.80f, 0.35f, 1};
-// Followed by the most objects a level holds.
-constexpr const char* kLevelFullMessage = "关卡物体已达上限：";
 constexpr Color kEditTint{0.90f, 0.30f, 0.30f, 1};
 
 // A whole decimal number with nothing around it; nullopt otherwise.
@@ -187,11 +185,11 @@ void EditorUIWindow::OnTemplateDrag(ui::PointerEventData& e, UGUIEvent* sender) 
   }
   auto kind = ParseObjType(sender->node()->name);
   if (!kind) return;
-  if (!stage->HasRoomForObject()) {
+  if (!stage->HasRoomFor(ObjTypeName(*kind))) {
     // A level of more objects would not load again. Ending the pull here
     // says so once, not on every move of the finger.
     ui::EventSystem::Get().SetPressAndDragTarget(e, nullptr);
-    QuickMessage(std::string(kLevelFullMessage) + std::to_string(limits::kMaxObjects));
+    QuickMessage(EditorUi::LevelFullMessage(ObjTypeName(*kind)));
     return;
   }
   auto made = EntitiesFactory::Create(*kind, stage->GameObjParent, "");

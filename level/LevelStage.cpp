@@ -243,7 +243,16 @@ size_t LevelStage::LiveObjectCount() const {
   return n;
 }
 
-bool LevelStage::HasRoomForObject() const { return LiveObjectCount() < limits::kMaxObjects; }
+bool LevelStage::HasRoomFor(std::string_view kindName) const {
+  if (LiveObjectCount() >= limits::kMaxObjects) return false;
+  if (kindName != "Duck") return true;
+  size_t ducks = 0;
+  for (const WeakRef<Primitives>& ref : loadedObj) {
+    Primitives* obj = ref.Get();
+    ducks += obj && !obj->node()->IsDestroyPending() && obj->KindName() == "Duck";
+  }
+  return ducks < limits::kMaxDucks;
+}
 
 void LevelStage::RemoveObjWithEditor(Primitives* obj) {
   if (!obj) return;

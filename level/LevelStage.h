@@ -103,9 +103,10 @@ class LevelStage : public Component {
   void AddObjWithEditor(Primitives* obj);
   /// The objects of loadedObj still alive (what GetJson would write).
   size_t LiveObjectCount() const;
-  /// Whether one more object keeps the stage within the objects a level
-  /// may hold (level/format/LevelLimits.h); the editor asks before adding.
-  bool HasRoomForObject() const;
+  /// Whether one more object of the kind keeps the stage within what a level
+  /// may hold (level/format/LevelLimits.h: objects, ducks); the editor asks
+  /// before adding one.
+  bool HasRoomFor(std::string_view kindName) const;
   void RemoveObjWithEditor(Primitives* obj);
 
   void OnDestroy() override;

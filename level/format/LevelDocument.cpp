@@ -54,6 +54,13 @@ Result<LevelDocument> LevelDocument::Read(std::string_view text) {
   if (root->size() > limits::kMaxObjects)
     return R::Fail("level document has " + std::to_string(root->size()) + " object records; a level holds at most " +
                    std::to_string(limits::kMaxObjects));
+  const size_t ducks = static_cast<size_t>(std::count_if(root->begin(), root->end(), [](const Json& r) {
+    auto type = r.is_object() ? r.find("type") : r.end();
+    return r.is_object() && type != r.end() && *type == "Duck";
+  }));
+  if (ducks > limits::kMaxDucks)
+    return R::Fail("level document has " + std::to_string(ducks) + " ducks; a level holds at most " +
+                   std::to_string(limits::kMaxDucks));
   auto hint = json.find("tutorialHint");
   if (hint != json.end() && !hint->is_null()) {
     if (!hint->is_string()) return R::Fail("level document's \"tutorialHint\" is not a string");

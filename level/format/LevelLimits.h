@@ -28,6 +28,9 @@ namespace limits {
 constexpr int kMaxDocumentDepth = 32;
 /// Object records in a document's "root" (the built-in levels hold at most 12).
 constexpr size_t kMaxObjects = 300;
+/// Ducks among them (each is a bullet body with a buoyancy query every step;
+/// stacked, 300 of them cost a fifth of a second per frame; levels have one).
+constexpr size_t kMaxDucks = 10;
 /// Steps of a hint script ("tutorialHint", steps joined by "+").
 constexpr size_t kMaxHintSteps = 64;
 

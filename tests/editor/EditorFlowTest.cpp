@@ -110,6 +110,20 @@ TEST_F(EditorTest, APaletteOrCopyBeyondTheMostObjectsALevelHoldsIsRefused) {
   EXPECT_NE(PullOut("Duck", {2, 2, 0}), nullptr);
 }
 
+TEST_F(EditorTest, TheEleventhDuckIsRefusedOtherKindsStillCome) {
+  std::string records;
+  for (size_t i = 0; i < limits::kMaxDucks; ++i)
+    records += std::string(i ? "," : "") + R"({"sx":1,"sy":1,"r":0,"px":6,"py":-6,"prefabType":"","type":"Duck"})";
+  ASSERT_TRUE(LevelStage::LoadAllObjToEditing(R"({"tutorialHint":"","root":[)" + records + "]}").ok());
+  Node* item = Window().scrollContent->FindChild("Duck");
+  ASSERT_NE(item, nullptr);
+  Drag(CentreOf(item), ScreenOf({2, 2, 0}), 8);
+  EXPECT_EQ(LiveCount(), static_cast<int>(limits::kMaxDucks));
+  EXPECT_NE(PullOut("Bathtub", {-3, 0, 0}), nullptr);
+  // What the editor holds loads again.
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
+}
+
 TEST_F(EditorTest, CopyWithControlDLeavesTwinsAndTheFrameOnTheFirst) {
   Primitives* tub = PullOut("Bathtub", {-3, 0, 0});
   ASSERT_NE(tub, nullptr);

@@ -187,7 +187,7 @@ TEST(JsonNesting, CountsContainersOutsideStrings) {
   }
 }
 
-TEST_F(LevelLimitsTest, ALevelHoldsAtMostThreeHundredObjects) {
+TEST_F(LevelLimitsTest, ALevelHoldsAtMostThreeHundredObjectsAndTenDucks) {
   // 20,000 stacked ducks took 76 s to load and 2,000 stacked balls ran for
   // minutes; a level of the limit loads, one more record is refused whole.
   auto stack = [](size_t n, const char* record) {
@@ -195,16 +195,28 @@ TEST_F(LevelLimitsTest, ALevelHoldsAtMostThreeHundredObjects) {
     for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + std::string(record);
     return s;
   };
-  for (const char* record : {kDuck, kBall}) {
+  for (const char* record : {kBox, kBall}) {
     LevelLoad over = LoadAndPlay(Document(stack(limits::kMaxObjects + 1, record)), false, 2);
     EXPECT_FALSE(over.ok());
     EXPECT_NE(over.error.find("301 object records; a level holds at most 300"), std::string::npos) << over.error;
     EXPECT_EQ(Live(over.stage), 0u);
     Clear(false);
   }
+  LevelLoad thousands = LoadAndPlay(Document(stack(20000, kDuck)), false, 2);
+  EXPECT_NE(thousands.error.find("20000 object records"), std::string::npos) << thousands.error;
+  Clear(false);
   LevelLoad full = LoadAndPlay(Document(stack(limits::kMaxObjects, kBall)), false, 10);
   EXPECT_TRUE(full.ok()) << full.error;
   EXPECT_EQ(Live(full.stage), limits::kMaxObjects);
+  Clear(false);
+  // Ducks are the dearest kind to simulate stacked (1,000 of them froze the
+  // level start): ten per level.
+  LevelLoad ducks = LoadAndPlay(Document(stack(limits::kMaxDucks, kDuck)), false, 10);
+  EXPECT_TRUE(ducks.ok()) << ducks.error;
+  Clear(false);
+  LevelLoad tooMany = LoadAndPlay(Document(std::string(kFloor) + "," + stack(limits::kMaxDucks + 1, kDuck)), false, 2);
+  EXPECT_NE(tooMany.error.find("11 ducks; a level holds at most 10"), std::string::npos) << tooMany.error;
+  EXPECT_EQ(Live(tooMany.stage), 0u);
 }
 
 TEST_F(LevelLimitsTest, AHintScriptHoldsAtMostSixtyFourSteps) {
