@@ -43,10 +43,14 @@ constexpr FieldRange kWaterCountRange{"WaterMaxCount", 1, SceneSetting::kMostWat
 constexpr FieldRange kSpawnIntervalRange{"WaterSpawnInterval", 0, 10};
 constexpr FieldRange kWaterForceRange{"waterForce", -1000, 1000};
 
-bool InRange(const FieldRange& r, double v, const std::string& shown) {
-  if (v >= r.lo && v <= r.hi) return true;
+void Refuse(const FieldRange& r, const std::string& shown) {
   Complain(std::string(r.key) + " is " + shown + ", outside " + FormatFloat(static_cast<float>(r.lo)) + " to " +
            FormatFloat(static_cast<float>(r.hi)) + "; keeping the default");
+}
+
+bool InRange(const FieldRange& r, double v, const std::string& shown) {
+  if (v >= r.lo && v <= r.hi) return true;
+  Refuse(r, shown);
   return false;
 }
 
@@ -94,7 +98,7 @@ SceneSetting SceneSetting::FromJson(const Json& j) {
     bool in = true;
     for (double p : parts) in = in && std::isfinite(p) && p >= kWaterForceRange.lo && p <= kWaterForceRange.hi;
     if (in) s.waterForce = force;
-    else InRange(kWaterForceRange, kWaterForceRange.hi + 1, j["waterForce"].dump());
+    else Refuse(kWaterForceRange, j["waterForce"].dump());
   }
   if (Usable(j, "RopeTexture", &Json::is_string, "a string")) s.RopeTexture = j["RopeTexture"].get<std::string>();
   if (Usable(j, "ObjTypeDic", &Json::is_array, "an array")) {

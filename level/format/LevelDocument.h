@@ -31,7 +31,7 @@ struct LevelDocument {
   /// Fails on invalid JSON, a top level that is not an object, a missing or
   /// non-array "root" and a "tutorialHint" that is not a string, and on a
   /// document beyond the limits of level/format/LevelLimits.h (nesting depth,
-  /// number of records, hint steps), before anything recurses into it.
+  /// checked before anything recurses into it; records, ducks, hint steps).
   static Result<LevelDocument> Read(std::string_view text);
 };
 

@@ -52,7 +52,7 @@ constexpr ValueRange kLinearSpeed{-100, 100};
 constexpr ValueRange kAngularSpeed{-3600, 3600};
 /// A spring's "compressDis".
 constexpr ValueRange kCompressDistance{0, 10};
-/// Integer choices ("achor", "isPole", "isTrrige", "bind").
+/// "achor", a whole choice (unknown values leave the pivot where it is).
 constexpr ValueRange kChoice{-1000, 1000};
 /// A saw's "width", its number of teeth (a width below 1 reads as 1).
 constexpr int kMaxSawTeeth = 50;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game/GameSetup.h"
+#include "engine/core/Log.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/format/LevelDocument.h"
@@ -250,7 +251,9 @@ TEST_F(LevelLimitsTest, SceneSettingsOutsideTheirRangesKeepTheDefaultAndTheEmitt
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
     Json asset = Json::object();
     asset[c.field] = Json::parse(c.value);
+    LogCapture log;
     SceneSetting read = SceneSetting::FromJson(asset);
+    EXPECT_EQ(log.Contains("SceneSetting: " + std::string(c.field) + " is "), !c.kept);
     const SceneSetting defaults;
     const std::string f = c.field;
     Json got = f == "WaterMaxCount"        ? Json(read.WaterMaxCount)
