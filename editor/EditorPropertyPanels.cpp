@@ -220,7 +220,8 @@ void EditorTransformBorder::PlaceCurveHandle(Node* handle, Node* point) {
   rt->anchoredPosition = EditorUi::WorldToParentLocal(rt, point->Position());
 }
 
-void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space) {
+void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space,
+                                            Node* tether) {
   auto* rt = handle ? handle->GetComponent<ui::RectTransform>() : nullptr;
   if (!rt || !point) return;
   if (rt->Parent()) rt->anchoredPosition = EditorUi::ScreenToLocal(rt->Parent(), e.position);
@@ -228,6 +229,15 @@ void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handl
   Vec2 local{p.x, p.y};
   if (point->Parent() && point->Parent() != space)
     local = point->Parent()->InverseTransformPoint(space->TransformPoint(local));
+  local = {std::clamp(local.x, limits::kPosition.lo, limits::kPosition.hi),
+           std::clamp(local.y, limits::kPosition.lo, limits::kPosition.hi)};
+  if (tether && tether->Parent() == point->Parent()) {
+    // A longer rope would not load again.
+    Vec3 t = tether->LocalPosition();
+    Vec2 from{t.x, t.y};
+    if (Vec2::Distance(from, local) > limits::kMaxRopeLength)
+      local = from + (local - from).Normalized() * limits::kMaxRopeLength;
+  }
   point->SetLocalPosition({local.x, local.y, 0});
 }
 
@@ -247,8 +257,9 @@ void EditorTransformBorder::RopeEdit(Rope* rope) {
     auto* relay = handle->GetComponent<UGUIEvent>();
     if (!relay) relay = handle->AddComponent<UGUIEvent>();
     Node* space = rope->node();
-    relay->onDrag.Add([this, handle, point, space](ui::PointerEventData& e, UGUIEvent*) {
-      DragCurveHandle(e, handle, point, space);
+    Node* tether = ends[1 - i];
+    relay->onDrag.Add([this, handle, point, space, tether](ui::PointerEventData& e, UGUIEvent*) {
+      DragCurveHandle(e, handle, point, space, tether);
     });
   }
 }

@@ -78,9 +78,10 @@ Result<bool> Rope::Deserialization(const bt::Json& record) {
     if (!in) return R::Fail(in.error());
     v[i] = *f;
   }
-  // Each link is a body and a joint: the length bounds the chain.
+  // Each link is a body and a joint: the length bounds the chain. The slack
+  // lets a rope of the full length survive its ends' rounding in the text.
   const float length = Vec2::Distance({v[0], v[1]}, {v[2], v[3]});
-  if (length > limits::kMaxRopeLength)
+  if (length > limits::kMaxRopeLength + 1e-3f)
     return R::Fail("\"vec\" spans " + FormatFloat(length) + ", longer than a rope may be (" +
                    FormatFloat(limits::kMaxRopeLength) + ")");
   if (!start || !end) return R::Fail("rope template lacks \"Start\" or \"End\"");

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/Conveyor.h"
@@ -371,6 +372,18 @@ TEST_F(PanelTest, RopeEndsFollowTheirHandlesAndTheRopeHasNoDeleteButton) {
   // The Delete key still deletes a rope.
   Key(bt::Key::Delete);
   EXPECT_EQ(LiveCount(), 0);
+}
+
+TEST_F(PanelTest, ARopeEndIsNeverDraggedFartherThanARopeMayBeLong) {
+  // A longer rope saves, but its level stops loading at the rope.
+  auto* rope = Select<Rope>("Rope");
+  ASSERT_NE(rope, nullptr);
+  rope->start->SetLocalPosition({-55, 0, 0});  // far out to the left, as after a zoomed-out drag
+  Node* p1 = Utils::FindNode(Utils::FindNode(Frame()->moveTrans, "BezierLine"), "P1");
+  Drag(CentreOf(p1), ScreenOf({12, 0, 0}));
+  Vec3 s = rope->start->LocalPosition(), e = rope->end->LocalPosition();
+  EXPECT_NEAR(Vec2::Distance({s.x, s.y}, {e.x, e.y}), limits::kMaxRopeLength, 0.01f);
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
 }
 
 TEST_F(PanelTest, HintKeyRedrawsAndItsTextFollowsTheHandle) {
