@@ -131,6 +131,7 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
   auto variant = ReadOptionalRecordString(record, "prefabType");
   if (!variant) return R::Fail(variant.error());
 
+  const size_t childrenBefore = GameObjParent->ChildCount();
   auto made = EntitiesFactory::Create(*type, GameObjParent, *variant);
   if (!made) return made;
   Primitives* obj = *made;
@@ -142,7 +143,9 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
   if (isEdit) obj->Sleep();
   auto applied = obj->Deserialization(record);
   if (!applied) {
-    Engine::Destroy(obj->node());
+    // Everything the record made goes, a portal's second gate and a
+    // trigger's companion included.
+    for (size_t i = GameObjParent->ChildCount(); i-- > childrenBefore;) Engine::Destroy(GameObjParent->GetChild(i));
     return R::Fail("\"" + *type + "\": " + applied.error());
   }
   Register(obj);

@@ -100,6 +100,7 @@ TEST_F(LevelLimitsTest, OutOfRangeNumbersAreRefusedAtTheirRecordAndTheRestPlaysO
       // The records before the bad one stay and play; none after it is read.
       ASSERT_NE(load.stage, nullptr);
       EXPECT_EQ(Live(load.stage), 2u);
+      EXPECT_EQ(load.stage->GameObjParent->ChildCount(), 2u);  // nothing of the bad record is left
       Clear(edit);
     }
   }
