@@ -243,7 +243,12 @@ std::string Rope::Serialize() {
   w.Integer("isPole", isPole ? 1 : 0);
   std::string vec;
   if (start && end) {
-    Vec3 s = start->LocalPosition(), e = end->LocalPosition();
+    Vec3 s3 = start->LocalPosition(), e3 = end->LocalPosition();
+    // Within what a rope may be, so the record loads again even after play
+    // has flung the ends apart.
+    auto inRange = [](float v) { return std::clamp(v, limits::kPosition.lo, limits::kPosition.hi); };
+    Vec2 s{inRange(s3.x), inRange(s3.y)}, e{inRange(e3.x), inRange(e3.y)};
+    if (Vec2::Distance(s, e) > limits::kMaxRopeLength) e = s + (e - s).Normalized() * limits::kMaxRopeLength;
     vec = FormatFloat(s.x) + "|" + FormatFloat(s.y) + "|" + FormatFloat(e.x) + "|" + FormatFloat(e.y);
   }
   w.String("vec", vec);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/B2Convert.h"
@@ -220,8 +221,28 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_)
-    if (rb) rb->AfterStep();
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
+    if (rb->body_ && rb->body_->IsEnabled() && RanAway(*rb->body_)) {
+      // A solver that blew up (conflicting joints, extreme mass ratios) goes
+      // on to infinities and NaN, on which Box2D's asserts abort: the body
+      // leaves the simulation where it last was, and the rest plays on.
+      Log::Warning("Rigidbody2D " + rb->node()->Path() + " ran away; taken out of the simulation");
+      rb->SetSimulated(false);
+      continue;
+    }
+    rb->AfterStep();
+  }
+}
+
+bool PhysicsWorld::RanAway(const b2Body& body) {
+  const b2Vec2& p = body.GetPosition();
+  const b2Vec2& v = body.GetLinearVelocity();
+  float a = body.GetAngle(), w = body.GetAngularVelocity();
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y) ||
+      !std::isfinite(a) || !std::isfinite(w))
+    return true;
+  return std::fabs(p.x) > kRunawayDistance || std::fabs(p.y) > kRunawayDistance;
 }
 
 // ---------------------------------------------------------------------------

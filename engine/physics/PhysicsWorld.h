@@ -49,6 +49,10 @@ class PhysicsWorld : public EngineSystem {
   void SetGravity(Vec2 g);
   int velocityIterations = 8;
   int positionIterations = 3;
+  /// How far from the origin a body may get, world units; one beyond it (or
+  /// with a state that is not finite) has run away and leaves the simulation.
+  /// Falling at Box2D's top speed it takes hours to get there.
+  static constexpr float kRunawayDistance = 1e6f;
   /// Whether ray and shape casts report trigger colliders.
   bool queriesHitTriggers = true;
 
@@ -109,6 +113,9 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void WriteBack();
+  /// A body whose state is not finite, or that is farther from the origin
+  /// than anything in play can go (kRunawayDistance).
+  static bool RanAway(const b2Body& body);
   /// Closes the gaps that removed bodies and joints left, keeping the order.
   void Compact();
   void ProcessContacts();

@@ -5,11 +5,15 @@
 // the level that did load must play on without an abort.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/game/GameSetup.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/format/LevelDocument.h"
@@ -123,6 +127,26 @@ TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
     EXPECT_NE(load.error.find("outside"), std::string::npos) << load.error;
     Clear(false);
   }
+}
+
+TEST_F(LevelLimitsTest, AHeapThatBlowsTheSolverUpStaysFiniteAndWritesALevelThatLoads) {
+  // Found by the document fuzzer: a rope whose start fastens into thirty
+  // stacked breakable objects under a saw. The solver blows up, the rope's
+  // ends reach 1e17 within a second and NaN later, where Box2D aborts.
+  std::string records = std::string(kRope) + "," + kSaw;
+  for (int i = 0; i < 30; ++i) records += std::string(",") + With(kBreakable, "px", "1");
+  LevelLoad load = LoadAndPlay(Document(records), false, 400);
+  ASSERT_TRUE(load.ok()) << load.error;
+  for (Rigidbody2D* body : load.stage->node()->GetComponentsInChildren<Rigidbody2D>(/*includeInactive=*/true)) {
+    Vec3 p = body->node()->Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << body->node()->Path();
+    EXPECT_LE(std::fabs(p.x) + std::fabs(p.y), 2 * PhysicsWorld::kRunawayDistance) << body->node()->Path();
+  }
+  // What the stage writes after such a play still loads.
+  std::string written = load.stage->GetJson();
+  Clear(false);
+  LevelLoad again = LoadAndPlay(written, true, 1);
+  EXPECT_TRUE(again.ok()) << again.error;
 }
 
 TEST_F(LevelLimitsTest, ALevelAtTheEdgesOfEveryRangeLoadsAndPlays) {
