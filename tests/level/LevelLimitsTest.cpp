@@ -118,6 +118,7 @@ TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
       R"({"":"","root":[{"sx":1e38,"sy":1,"r":0,"px":0,"py":3,"":"","type":"Duck"}]})",
       R"({"":"","root":[{"sx":1,"sy":1,"r":270,"px":2147483648,"py":2,"":"","type":"Fan","height":0,"width":2,"MaxForce":8,"MinForce":3}]})",
       R"({"":"","root":[{"sx":1e38,"sy":0.5,"r":0,"px":3,"py":6,"":"","type":"PoleCaster","force":4}]})",
+      R"({"":"","root":[{"sx":1,"sy":3.2e38,"r":0,"px":7,"py":9,"":"","type":"Bathtub"}]})",
       R"({"tutorialHint":"","root":[{"sx":1,"sy":1,"r":0,"px":0,"py":7.4,"prefabType":"","type":"Rope","isPole":0,"vec":"0|1.6|0|1e5"}]})",
   };
   for (const char* json : documents) {
@@ -131,10 +132,11 @@ TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
 
 TEST_F(LevelLimitsTest, AHeapThatBlowsTheSolverUpStaysFiniteAndWritesALevelThatLoads) {
   // Found by the document fuzzer: a rope whose start fastens into thirty
-  // stacked breakable objects under a saw. The solver blows up, the rope's
-  // ends reach 1e17 within a second and NaN later, where Box2D aborts.
+  // stacked breakable objects under a saw. The solver blows up: the rope's
+  // ends reach 1e17 within a second and NaN after five, Box2D's asserts then
+  // one contact away; the written level did not load again.
   std::string records = std::string(kRope) + "," + kSaw;
-  for (int i = 0; i < 30; ++i) records += std::string(",") + With(kBreakable, "px", "1");
+  for (int i = 0; i < 30; ++i) records += std::string(",") + kBreakable;
   LevelLoad load = LoadAndPlay(Document(records), false, 400);
   ASSERT_TRUE(load.ok()) << load.error;
   for (Rigidbody2D* body : load.stage->node()->GetComponentsInChildren<Rigidbody2D>(/*includeInactive=*/true)) {
