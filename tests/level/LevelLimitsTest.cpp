@@ -133,8 +133,8 @@ TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
 TEST_F(LevelLimitsTest, AHeapThatBlowsTheSolverUpStaysFiniteAndWritesALevelThatLoads) {
   // Found by the document fuzzer: a rope whose start fastens into thirty
   // stacked breakable objects under a saw. The solver blows up: the rope's
-  // ends reach 1e17 within a second and NaN after five, Box2D's asserts then
-  // one contact away; the written level did not load again.
+  // ends reach 1e17 within a second and NaN within seconds, Box2D's asserts
+  // then one contact away; the written level did not load again.
   std::string records = std::string(kRope) + "," + kSaw;
   for (int i = 0; i < 30; ++i) records += std::string(",") + kBreakable;
   LevelLoad load = LoadAndPlay(Document(records), false, 400);
