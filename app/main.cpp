@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
+#include "app/windows/ProfileStoreNotice.h"
 #include "editor/EditorComponents.h"
 #include "editor/EditorScene.h"
 #include "app/game/Showcase.h"
@@ -16,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/core/StopSignals.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -25,84 +29,13 @@
 #include "level/scene/GameScene.h"
 #include "level/scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
+#include "platform/analytics/LarkspurHelper.h"
 #include "platform/startup/ApplicationScene.h"
 #include "screens/HomeView.h"
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  int frames = -1;
-  bool verbose = false;
-  bool help = false;
-  bool showcase = false;
-  std::string screenshot;  // file to write, empty = none
-  bool play = false;       // straight into the last level, no home window
-  bool touch = false;      // a finger held on the screen once the level is up
-  float touchX = 0, touchY = 0;
-  bool dev = false;        // the home window's developer panel
-  bool editor = false;     // the level editor's scene instead of the game
-};
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless") o.headless = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--showcase") o.showcase = true;
-    else if (a == "--screenshot") {
-      if (i + 1 >= argc || argv[i + 1][0] == '-') {
-        std::fprintf(stderr, "brimtide: --screenshot needs a file name (--screenshot out.png)\n");
-        return false;
-      }
-      o.screenshot = argv[++i];
-    }
-    else if (a == "--play") o.play = true;
-    else if (a == "--dev") o.dev = true;
-    else if (a == "--editor") o.editor = true;
-    else if (a == "--touch") {
-      char* end = nullptr;
-      if (i + 1 < argc) {
-        o.touchX = std::strtof(argv[i + 1], &end);
-        if (end && *end == ',') o.touchY = std::strtof(end + 1, &end);
-      }
-      if (i + 1 >= argc || !end || *end) {
-        std::fprintf(stderr, "brimtide: --touch needs a screen point in pixels (--touch 300,700)\n");
-        return false;
-      }
-      ++i;
-      o.touch = true;
-    }
-    else if (a == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || n < 0) {
-        std::fprintf(stderr, "brimtide: --frames needs a whole number, got '%s'\n", argv[i]);
-        return false;
-      }
-      o.frames = static_cast<int>(n);
-    } else {
-      std::fprintf(stderr, "brimtide: unknown option '%s' (try --help)\n", a.c_str());
-      return false;
-    }
-  }
-  return true;
-}
-
-void PrintHelp() {
-  std::puts(
-      "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] [--editor] [--verbose]\n"
-      "  --headless         run without a window (no display needed)\n"
-      "  --frames N         stop after N frames (headless runs default to 120)\n"
-      "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
-      "  --play             start the last level played at once (no home window)\n"
-      "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
-      "  --showcase         the engine's test scene instead of the game\n"
-      "  --dev              show the developer panel on the home window\n"
-      "  --editor           the level editor (levels are saved to the level folder)\n"
-      "  --verbose          print the development log");
-}
+using Options = bt::CommandLine;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -129,7 +62,7 @@ void StartGame(const Options& o) {
   bt::RegisterGameWindows();  // the home window opens on the game scene's first frame
   // Without a home window the scene's first frame starts the last level itself.
   if (o.play) bt::GameSceneHooks::Get().openHomeView = nullptr;
-  bt::Store::OpenDefault();
+  bt::OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
   if (!bt::UserModel::Inst().LoadLevelData())
     std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
   bt::HomeView::devPanel = o.dev;
@@ -149,14 +82,31 @@ void StartGame(const Options& o) {
 void StopGame() {
   bt::Engine* engine = bt::Engine::Current();
   if (engine) bt::LevelStage::DestroyWorld(false);
+  bt::LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
   bt::UserModel::DestroyInst();
   bt::Store::Close();
+}
+
+// --touch is checked once the screen's size is known: 768 x 1024 headless,
+// the window's otherwise.
+bool TouchIsOnScreen(const Options& o) {
+  std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height());
+  if (!off.empty()) std::fprintf(stderr, "%s\n", off.c_str());
+  return off.empty();
+}
+
+// A run that a stop signal ended: it was saved by StopGame; say so and
+// return the status that tells the caller it did not run to its end.
+int StoppedBySignal(int signal) {
+  std::fprintf(stderr, "brimtide: stopped by %s, progress saved\n", bt::StopSignals::Name(signal));
+  return bt::StopSignals::ExitStatus(signal);
 }
 
 int RunHeadless(const Options& o) {
   // Nobody hears a headless run: keep the sound library from probing devices.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   bt::Engine engine(bt::EngineConfig{});
+  if (!TouchIsOnScreen(o)) return 2;
   bt::RegisterRenderComponents();
   if (o.showcase) {
     bt::RegisterGameComponents();
@@ -164,7 +114,13 @@ int RunHeadless(const Options& o) {
   } else {
     StartGame(o);
   }
-  engine.RunFrames(o.frames < 0 ? (o.screenshot.empty() || !o.showcase ? 120 : 1) : o.frames);
+  int frames = o.frames >= 0 ? o.frames : (o.screenshot.empty() || !o.showcase ? Options::kHeadlessFrames : 1);
+  engine.RunFrames(frames);
+  // Stopped early: a picture of a run cut short would pass for the real one.
+  if (int signal = bt::StopSignals::Received()) {
+    if (!o.showcase) StopGame();
+    return StoppedBySignal(signal);
+  }
   if (o.screenshot.empty()) {
     if (!o.showcase) StopGame();
     return 0;
@@ -205,6 +161,7 @@ int RunWindowed(const Options& o) {
     std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
     return 1;
   }
+  if (!TouchIsOnScreen(o)) return 2;
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
   if (o.showcase) {
@@ -220,6 +177,10 @@ int RunWindowed(const Options& o) {
     ++frames;
   }
   SDL_DelEventWatch(ForwardFocus, nullptr);
+  if (int signal = bt::StopSignals::Received()) {
+    if (!o.showcase) StopGame();
+    return StoppedBySignal(signal);
+  }
   if (!o.screenshot.empty()) {
     auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
     if (!saved) std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
@@ -231,10 +192,20 @@ int RunWindowed(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!ParseArgs(argc, argv, o)) return 2;
+  // SIGTERM, SIGINT and SIGHUP stop the frame loop and the game saves on its
+  // way out, with or without a window. Ours, not the sound or video
+  // library's, which would only post a quit event a headless run never reads.
+  bt::StopSignals::Install();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::string error;
+  std::optional<Options> parsed = Options::Parse(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  const Options& o = *parsed;
   if (o.help) {
-    PrintHelp();
+    std::puts(Options::Usage());
     return 0;
   }
   if (o.verbose) {

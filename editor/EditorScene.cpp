@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LiquidRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -115,6 +116,11 @@ void RegisterEditorScene() {
     auto* cam = camNode->AddComponent<Camera>();
     cam->orthographicSize = 20;
     cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
+    // The water's drops are drawn as one body of liquid by this plane's
+    // renderer; the controller's set-up finds it by its tag.
+    Node* plane = Node::Create("MetaballPlane");
+    plane->tag = "MetaballPlane";
+    plane->AddComponent<LiquidRenderer>();
     Node* controller = Node::Create(EditorScene::kSceneName);
     controller->AddComponent<EditorScene>();
   });

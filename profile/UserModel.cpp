@@ -157,14 +157,17 @@ void UserModel::SavePassLevel(const std::string& key, int32_t grade) {
   Store::SetString("PassLevelName", PassRecord());
   // 6. A pass opens the next key; keys have four digits, so text order is number order.
   if (grade != 0) {
-    auto number = ParseDecimal(key);
-    if (!number) {
+    if (auto number = ParseDecimal(key)) {
+      std::string next = std::to_string(*number + 1);
+      if (GetMaxPassLevel(true) < next) Store::SetString("MaxPassName", next);
+    } else {
       Log::Error("<color=red>level key is not a number, MaxPassName kept: " + key + "</color>");
-      return;
     }
-    std::string next = std::to_string(*number + 1);
-    if (GetMaxPassLevel(true) < next) Store::SetString("MaxPassName", next);
   }
+  // A won level must survive the game being killed or crashing right after
+  // the win, so the result is committed to disk here rather than left to the
+  // next save (once per finished level, never per frame).
+  Store::Save();
 }
 
 int32_t UserModel::GetStarCount() { return Store::GetInt("MaxStarNum", 0); }

@@ -69,7 +69,7 @@ class UserModel {
 
   /// Records a finished level with its star grade (0 to 3): best grade, star
   /// total, first-pass counters, furthest level and the pass record. Unknown
-  /// keys are ignored. Written to the store without forcing a save.
+  /// keys are ignored. Saved to disk at once: a win must outlive a crash.
   void SavePassLevel(const std::string& key, int32_t grade);
   /// The star total ("MaxStarNum").
   int32_t GetStarCount();

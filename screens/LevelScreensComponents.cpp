@@ -2,8 +2,10 @@
 
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
+#include "level/LevelData.h"
 #include "level/hud/LevelUIView.h"
 #include "level/scene/GameSceneHooks.h"
+#include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/HomeView.h"
@@ -46,6 +48,9 @@ void RegisterLevelScreensComponents() {
   ComponentRegistry::RegisterType<ListScrollRect>("ListScrollRect", ReadListScrollRect);
 
   GameSceneHooks& scene = GameSceneHooks::Get();
+  // The grade the result window shows is stored at the win already; the
+  // window stores it again (and an earned third star) when it opens.
+  scene.levelWon = [](LevelData& data) { UserModel::Inst().SavePassLevel(data.key, data.starNum); };
   scene.openResultView = [](LevelData& data) { UIManager::OpenWindow<ResultView>(&data); };
   scene.openThreeStarView = [](LevelData& data) { UIManager::OpenWindow<ThreeStarView>(&data); };
   LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 
 namespace bt {
@@ -106,8 +107,10 @@ void Engine::Frame(float unscaledDt) {
 }
 
 void Engine::RunFrames(int frames) {
-  for (int i = 0; i < frames && !quit_; ++i) Frame();
+  for (int i = 0; i < frames && !QuitRequested(); ++i) Frame();
 }
+
+bool Engine::QuitRequested() const { return quit_ || StopSignals::Received() != 0; }
 
 bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {

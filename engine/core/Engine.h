@@ -70,7 +70,9 @@ class Engine {
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
   bool InFrame() const { return inFrame_; }
   void RequestQuit() { quit_ = true; }
-  bool QuitRequested() const { return quit_; }
+  /// True once RequestQuit ran or a stop signal arrived (StopSignals.h);
+  /// RunFrames and the game's window loop stop at the next frame.
+  bool QuitRequested() const;
 
   // --- nodes ---------------------------------------------------------------
   const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }

@@ -5,9 +5,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -59,12 +59,24 @@ std::filesystem::path Settings::DefaultPath() {
 Settings Settings::Load(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
+  auto refuse = [&](const std::string& why) {
+    Log::Error("settings: " + path.string() + " " + why + ", using defaults");
+    return Settings{};
+  };
+  // A fifo or a device (a link to /dev/zero) could block or never end.
+  if (!std::filesystem::is_regular_file(path, ec)) return refuse("is not a regular file");
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return refuse("cannot be read (" + ec.message() + ")");
+  if (size > kMaxFileBytes)
+    return refuse("is " + std::to_string(size) + " bytes, more than a settings file may hold (" +
+                  std::to_string(kMaxFileBytes) + ")");
   std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ec)) {
-    Log::Error("settings: cannot read " + path.string() + ", using defaults");
-    return {};
-  }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in) return refuse("cannot be read");
+  // Read no more than the cap even if the file grows meanwhile.
+  std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return refuse("grew past " + std::to_string(kMaxFileBytes) + " bytes while read");
   return Parse(text, path.string());
 }
 
@@ -72,6 +84,11 @@ Settings Settings::Parse(std::string_view text, std::string_view origin) {
   Settings s;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // editors on other systems add a BOM
   int lineNo = 0;
+  int warnings = 0;
+  // The line's text is never logged: it may hold a key.
+  auto warn = [&](const std::string& what) {
+    if (++warnings <= kMaxLineWarnings) Log::Warning(std::string(origin) + ":" + std::to_string(lineNo) + ": " + what);
+  };
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = Trim(text.substr(0, end));
@@ -80,18 +97,18 @@ Settings Settings::Parse(std::string_view text, std::string_view origin) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     size_t eq = line.find('=');
     std::string_view key = eq == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, eq));
-    // The line's text is not logged: it may hold a key.
     if (!ValidKey(key)) {
-      Log::Warning(std::string(origin) + ":" + std::to_string(lineNo) + ": expected 'key = value', line skipped");
+      warn("expected 'key = value', line skipped");
       continue;
     }
     std::string_view value = Trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (s.values_.count(key))
-      Log::Warning(std::string(origin) + ":" + std::to_string(lineNo) + ": '" + std::string(key) +
-                   "' given again, the later value holds");
+    if (s.values_.count(key)) warn("'" + std::string(key) + "' given again, the later value holds");
     s.values_.insert_or_assign(std::string(key), std::string(value));
   }
+  if (warnings > kMaxLineWarnings)
+    Log::Warning(std::string(origin) + ": " + std::to_string(warnings - kMaxLineWarnings) +
+                 " more lines skipped or repeated");
   return s;
 }
 
@@ -127,7 +144,9 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
   int out = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
   if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty()) return out;
-  Log::Warning("setting " + std::string(key) + " is not a whole number, using the default");
+  Log::Warning("setting " + std::string(key) +
+               (ec == std::errc::result_out_of_range ? " is too large for a whole number" : " is not a whole number") +
+               ", using the default " + std::to_string(defaultValue));
   return defaultValue;
 }
 
@@ -137,8 +156,12 @@ float Settings::GetFloat(std::string_view key, float defaultValue) const {
   std::string_view t = Trim(*v);
   float out = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty()) return out;
-  Log::Warning("setting " + std::string(key) + " is not a number, using the default");
+  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty() && std::isfinite(out)) return out;
+  Log::Warning("setting " + std::string(key) +
+               (ec == std::errc::result_out_of_range || (ec == std::errc{} && !std::isfinite(out))
+                    ? " is not a finite number within a float's range"
+                    : " is not a number") +
+               ", using the default");
   return defaultValue;
 }
 

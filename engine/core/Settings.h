@@ -10,6 +10,7 @@
 // Values are never logged: some of them are secrets.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,8 +23,17 @@ class Settings {
  public:
   /// $XDG_CONFIG_HOME/brimtide/settings.ini, else ~/.config/brimtide/settings.ini.
   static std::filesystem::path DefaultPath();
+  /// The largest settings file read: a few hundred lines fit many times
+  /// over; anything bigger is not a settings file, and reading it would only
+  /// delay the start.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+  /// Malformed lines logged one by one; the rest are counted in one line.
+  static constexpr int kMaxLineWarnings = 10;
+
   /// Reads a settings file. A missing file gives no values; malformed lines
-  /// are logged (with their line number) and skipped.
+  /// are logged (with their line number) and skipped. A file that is not a
+  /// regular file, cannot be read or is larger than kMaxFileBytes is
+  /// refused with an error and gives no values (every setting its default).
   static Settings Load(const std::filesystem::path& path);
   /// Parses settings text; `origin` names it in log messages.
   static Settings Parse(std::string_view text, std::string_view origin = "settings");
@@ -40,8 +50,11 @@ class Settings {
   std::optional<std::string> Find(std::string_view key) const;
   bool Has(std::string_view key) const { return Find(key).has_value(); }
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
-  /// A whole number; the default (with a warning) when the value is not one.
+  /// A whole number; the default (with a warning saying why) when the value
+  /// is not one or does not fit an int.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  /// A finite number; the default (with a warning) otherwise: "nan", "inf"
+  /// and values beyond a float's range are refused.
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   /// true/false, yes/no, on/off, 1/0 (any case).
   bool GetBool(std::string_view key, bool defaultValue = false) const;

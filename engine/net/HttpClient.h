@@ -34,7 +34,8 @@ class HttpClient : public EngineSystem {
 
   /// Starts a POST of `body` with the given headers. The callback runs exactly
   /// once, during a later frame, unless the request is cancelled or the client
-  /// is destroyed first. Only http:// and https:// URLs are accepted; any other
+  /// is destroyed first (a caller that must not lose the body keeps its own copy
+  /// until the callback reports). Only http:// and https:// URLs are accepted; any other
   /// URL, or a header holding a line break, fails through the callback.
   RequestId Post(std::string url, std::string body, Headers headers, Callback callback);
   /// Abandons a request; its callback will not run. Unknown ids are ignored.

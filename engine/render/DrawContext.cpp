@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/TextDrawer.h"
@@ -137,7 +138,64 @@ void DrawContext::DrawGeometry(Texture* texture, const Affine2& model, std::span
   FlushTriangles(tex);
 }
 
+// A copy of whole texture pixels onto an axis-aligned pixel rectangle looks
+// the same as the two triangles and costs SDL's software renderer a blit.
+bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Affine2& model, Rect r, Color tint,
+                              Rect uv, bool checkOnly) {
+  if (!rectFastPath_) return false;
+  const Affine2 m = view_ * model;
+  // Pixel y runs down: unmirrored means a > 0 and d < 0.
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0)) return false;
+  if (uv.x < 0 || uv.y < 0 || uv.xMax() > 1 || uv.yMax() > 1) return false;
+  const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+  const float src[4] = {uv.x * tw, (1 - uv.yMax()) * th, uv.width * tw, uv.height * th};
+  int isrc[4];
+  for (int i = 0; i < 4; ++i) {
+    float v = std::round(src[i]);
+    if (std::fabs(v - src[i]) > 0.01f) return false;
+    isrc[i] = static_cast<int>(v);
+  }
+  // A region with no width (a 9-slice whose borders meet) stretches the one
+  // texel row or column at its place, as the triangles would sample it.
+  const int tws = texture.width(), ths = texture.height();
+  if (tws <= 0 || ths <= 0) return false;
+  if (isrc[2] <= 0) isrc[0] = std::clamp(isrc[0], 0, tws - 1), isrc[2] = 1;
+  if (isrc[3] <= 0) isrc[1] = std::clamp(isrc[1], 0, ths - 1), isrc[3] = 1;
+  if (checkOnly) return true;
+  Vec2 tl = m.Apply({r.x, r.yMax()}), br = m.Apply({r.xMax(), r.y});
+  SDL_Rect s{isrc[0], isrc[1], isrc[2], isrc[3]};
+  // Edges snap to whole pixels, the same way for neighbours, so the cells of
+  // a 9-slice meet without a doubled or missing column.
+  float x0 = std::round(tl.x), y0 = std::round(tl.y), x1 = std::round(br.x), y1 = std::round(br.y);
+  if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to show
+  SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+  SDL_RenderCopyF(renderer_, tex, &s, &d);
+  return true;
+}
+
 void DrawContext::DrawQuad(Texture* texture, const Affine2& model, Rect r, Color tint, Rect uv) {
+  if (texture && renderer_) {
+    SDL_Texture* tex = texture->Handle();
+    if (!tex) return;  // upload failed (logged by the texture)
+    if (TryRectCopy(tex, *texture, model, r, tint, uv)) return;
+  } else if (renderer_ && rectFastPath_) {
+    // A solid rectangle: a blended fill, snapped to whole pixels like the copies.
+    const Affine2 m = view_ * model;
+    if (m.b == 0 && m.c == 0) {
+      Vec2 p = m.Apply({r.x, r.y}), q = m.Apply({r.xMax(), r.yMax()});
+      float x0 = std::round(std::min(p.x, q.x)), x1 = std::round(std::max(p.x, q.x));
+      float y0 = std::round(std::min(p.y, q.y)), y1 = std::round(std::max(p.y, q.y));
+      if (x1 > x0 && y1 > y0) {
+        SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+        SDL_RenderFillRectF(renderer_, &d);
+      }
+      return;
+    }
+  }
   const Vertex v[4] = {{{r.x, r.y}, tint, {uv.x, uv.y}},
                        {{r.xMax(), r.y}, tint, {uv.xMax(), uv.y}},
                        {{r.xMax(), r.yMax()}, tint, {uv.xMax(), uv.yMax()}},
@@ -172,6 +230,21 @@ void DrawContext::DrawSliced(const Sprite& s, const Affine2& model, Rect r, Colo
   float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
   const float us[4] = {uv.x, uv.x + s.border.left / tw, uv.xMax() - s.border.right / tw, uv.xMax()};
   const float vs[4] = {uv.y, uv.y + s.border.bottom / th, uv.yMax() - s.border.top / th, uv.yMax()};
+  if (renderer_ && rectFastPath_) {
+    SDL_Texture* tex = s.texture->Handle();
+    if (!tex) return;
+    // All nine cells as copies, or none: checked first, so no cell is drawn twice.
+    bool fits = true;
+    for (int pass = 0; pass < 2 && fits; ++pass)
+      for (int j = 0; j < 3 && fits; ++j)
+        for (int i = 0; i < 3 && fits; ++i) {
+          if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // a border shrunk to nothing
+          Rect cellUv{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+          Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+          fits = TryRectCopy(tex, *s.texture, model, cell, tint, cellUv, pass == 0);
+        }
+    if (fits) return;
+  }
   Vertex v[16];
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i) v[j * 4 + i] = {{xs[i], ys[j]}, tint, {us[i], vs[j]}};
@@ -200,11 +273,16 @@ void DrawContext::DrawTiled(const Sprite& s, const Affine2& model, Rect r, Color
     DrawQuad(s.texture.get(), model, r, tint, uv);
     return;
   }
+  SDL_Texture* tex = renderer_ ? s.texture->Handle() : nullptr;
+  if (renderer_ && !tex) return;
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < cols; ++i) {
       float x0 = r.x + i * tile.x, y0 = r.y + j * tile.y;
       float w = std::min(tile.x, r.xMax() - x0), h = std::min(tile.y, r.yMax() - y0);
       float fu = w / tile.x, fv = h / tile.y;
+      // Whole tiles (and cut ones that end on a texel) are copies; the rest triangles.
+      if (tex && TryRectCopy(tex, *s.texture, model, {x0, y0, w, h}, tint, {uv.x, uv.y, uv.width * fu, uv.height * fv}))
+        continue;
       int base = static_cast<int>(scratch_.size());
       scratch_.push_back({{x0, y0}, tint, {uv.x, uv.y}});
       scratch_.push_back({{x0 + w, y0}, tint, {uv.x + uv.width * fu, uv.y}});

@@ -70,11 +70,19 @@ class DrawContext {
   /// Restricts drawing to a world-space rectangle (scroll views); nullopt lifts it.
   void SetClipRect(std::optional<Rect> worldRect);
 
+  /// Quads that land unrotated and unmirrored on whole texture pixels are
+  /// drawn as rectangle copies, which SDL's software renderer blits instead
+  /// of rasterising two triangles. On by default; off to measure the difference.
+  void SetRectFastPath(bool on) { rectFastPath_ = on; }
+  bool RectFastPath() const { return rectFastPath_; }
+
  private:
   friend class TextDrawer;
   void FlushTriangles(SDL_Texture* tex);
   void EmitTriangleWrapped(const Vertex& a, const Vertex& b, const Vertex& c, bool wrap);
   void PushVertex(Vec2 pixel, Color color, Vec2 uv);
+  bool TryRectCopy(SDL_Texture* tex, const Texture& texture, const Affine2& model, Rect rect, Color tint, Rect uv,
+                   bool checkOnly = false);
 
   SDL_Renderer* renderer_ = nullptr;
   int width_ = 0, height_ = 0;
@@ -83,6 +91,7 @@ class DrawContext {
   std::vector<SDL_Vertex>* out_;  // reused between draws: no allocation per frame
   std::vector<Vertex> scratch_;
   std::vector<int> scratchIdx_;
+  bool rectFastPath_ = true;
 };
 
 }  // namespace bt

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/LiquidRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -120,6 +121,7 @@ void RegisterRenderComponents() {
   RegisterMeshComponents();
   RegisterTextMesh();
   RegisterParticleSystem();
+  RegisterLiquidRenderer();
   // Create the render system now rather than when the first camera wakes,
   // which may be in the middle of the engine walking its systems.
   if (Engine::Current()) RenderSystem::Get();

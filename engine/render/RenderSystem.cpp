@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace bt {
 
@@ -105,13 +107,39 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (a.z != b.z) return a.z > b.z;  // farther from the camera first
     return a.sequence < b.sequence;
   });
+  GatherLiquids(cam);
   ctx_.Begin(r, cam.pixelWidth(), cam.pixelHeight(), cam.WorldToPixelMatrix());
   for (auto& it : items_) {
+    if (!it.renderer) continue;  // a drop drawn by its layer's liquid
     if (it.renderer->ClipRect()) ctx_.SetClipRect(it.renderer->ClipRect());
     it.renderer->Draw(ctx_);
     if (it.renderer->ClipRect()) ctx_.SetClipRect(std::nullopt);
   }
   lastDrawCount_ = items_.size();
+}
+
+// A liquid renderer takes every simple sprite of its sorting layer as a drop
+// of one body of liquid; those sprites are not drawn one by one.
+void RenderSystem::GatherLiquids(const Camera& cam) {
+  liquids_.clear();
+  for (auto& it : items_)
+    if (auto* l = dynamic_cast<LiquidRenderer*>(it.renderer)) {
+      l->BeginFrame();
+      liquids_.push_back({l, it.layer});
+    }
+  if (liquids_.empty()) return;
+  const Affine2 view = cam.WorldToPixelMatrix();
+  for (auto& it : items_) {
+    for (auto& [liquid, layer] : liquids_) {
+      if (it.layer != layer) continue;
+      auto* s = dynamic_cast<SpriteRenderer*>(it.renderer);
+      if (s && s->drawMode == SpriteDrawMode::Simple) {
+        liquid->AddSprite(*s, view);
+        it.renderer = nullptr;
+      }
+      break;
+    }
+  }
 }
 
 Result<Image> RenderSystem::ReadScreen() {

@@ -16,6 +16,7 @@
 namespace bt {
 
 class Camera;
+class LiquidRenderer;
 class Renderer;
 
 class RenderSystem : public EngineSystem {
@@ -54,6 +55,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Camera*> SortedCameras() const;
   /// Renderers drawn by the last camera (for tests and statistics).
   size_t LastDrawCount() const { return lastDrawCount_; }
+  /// Unrotated sprites go to SDL as rectangle copies (its fast path) rather
+  /// than triangles. On by default; off only to measure the difference.
+  void SetSpriteFastPath(bool on) { ctx_.SetRectFastPath(on); }
 
  private:
   struct DrawItem {
@@ -64,10 +68,12 @@ class RenderSystem : public EngineSystem {
     uint32_t sequence;
   };
   void Collect(Node* node, uint32_t mask, uint32_t& seq);
+  void GatherLiquids(const Camera& cam);
   bool BindScreen();
 
   std::vector<Camera*> cameras_;
   std::vector<DrawItem> items_;  // reused every camera: no allocation per frame
+  std::vector<std::pair<LiquidRenderer*, int>> liquids_;  // with their sorting layers
   DrawContext ctx_;
   std::shared_ptr<RenderTexture> screen_;  // headless screen buffer
   bool autoRender_ = false;

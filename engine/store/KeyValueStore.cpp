@@ -39,23 +39,40 @@ std::string QueryText(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
-Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& path) {
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& path,
+                                                           StoreProblem* problem) {
   using R = Result<std::unique_ptr<KeyValueStore>>;
-  auto fail = [&](const std::string& why) {
+  StoreProblem ignored = StoreProblem::None;
+  StoreProblem& kind = problem ? *problem : ignored;
+  kind = StoreProblem::None;
+  auto fail = [&](StoreProblem what, const std::string& why) {
+    kind = what;
     std::string msg = "<color=red>cannot open the store " + path.string() + ": " + why + "</color>";
     Log::Error(msg);
     return R::Fail(msg);
   };
-  if (path.empty()) return fail("no file name");
+  // What SQLite's answer says about the file, for the player's message.
+  auto problemOf = [](int rc) {
+    switch (rc & 0xff) {
+      case SQLITE_CANTOPEN:
+      case SQLITE_READONLY:
+      case SQLITE_PERM:
+      case SQLITE_AUTH: return StoreProblem::Unwritable;
+      case SQLITE_NOTADB:
+      case SQLITE_CORRUPT: return StoreProblem::Damaged;
+      default: return StoreProblem::Other;
+    }
+  };
+  if (path.empty()) return fail(StoreProblem::Other, "no file name");
 
   // 1. The folder must exist (or be made) and the path must name a plain file.
   std::error_code ec;
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return fail("cannot create the folder (" + ec.message() + ")");
+    if (ec) return fail(StoreProblem::Folder, "cannot create the folder (" + ec.message() + ")");
   }
   bool existed = std::filesystem::exists(path, ec);
-  if (existed && !std::filesystem::is_regular_file(path, ec)) return fail("not a regular file");
+  if (existed && !std::filesystem::is_regular_file(path, ec)) return fail(StoreProblem::NotAFile, "not a regular file");
 
   // 2. Open without creating anything yet: a file that is not ours must stay as it is.
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
@@ -63,9 +80,9 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem
   int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string why = Describe(store->db_, rc);
-    return fail(why);
+    return fail(problemOf(rc), why);
   }
-  if (sqlite3_db_readonly(store->db_, "main") == 1) return fail("the file is read-only");
+  if (sqlite3_db_readonly(store->db_, "main") == 1) return fail(StoreProblem::Unwritable, "the file is read-only");
   sqlite3_busy_timeout(store->db_, 2000);
 
   // 3. Validate before the first write. quick_check reads every page, which
@@ -77,27 +94,29 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem
                           ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
                           : "";
   sqlite3_finalize(st);
-  if (rc != SQLITE_ROW) return fail(Describe(store->db_, rc));
-  if (check != "ok") return fail("the database is damaged (" + check + ")");
+  if (rc != SQLITE_ROW) return fail(problemOf(rc), Describe(store->db_, rc));
+  if (check != "ok") return fail(StoreProblem::Damaged, "the database is damaged (" + check + ")");
   int64_t appId = QueryInt(store->db_, "PRAGMA application_id");
   int64_t tables = QueryInt(store->db_, "SELECT count(*) FROM sqlite_master");
-  if (appId != kApplicationId && tables != 0) return fail("the file is a database of another program");
+  if (appId != kApplicationId && tables != 0)
+    return fail(StoreProblem::Foreign, "the file is a database of another program");
 
   // 4. Durable commits: WAL keeps the main file consistent through a crash;
   //    synchronous=FULL makes every commit reach the disk before Save returns.
   //    Some file systems refuse WAL; the rollback journal is just as safe.
   //    Only what is missing is written, so a second connection can open the
   //    file while the first holds unsaved writes.
-  if (!store->Exec("PRAGMA synchronous=FULL")) return fail(Describe(store->db_, sqlite3_errcode(store->db_)));
+  if (!store->Exec("PRAGMA synchronous=FULL"))
+    return fail(problemOf(sqlite3_errcode(store->db_)), Describe(store->db_, sqlite3_errcode(store->db_)));
   if (QueryText(store->db_, "PRAGMA journal_mode") != "wal" && !store->Exec("PRAGMA journal_mode=WAL"))
     Log::Warning("store: WAL journal unavailable, using the default");
   if (QueryInt(store->db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'") != 1 &&
       !store->Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
-    return fail(Describe(store->db_, sqlite3_errcode(store->db_)));
+    return fail(problemOf(sqlite3_errcode(store->db_)), Describe(store->db_, sqlite3_errcode(store->db_)));
   if (appId != kApplicationId && !store->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()))
-    return fail(Describe(store->db_, sqlite3_errcode(store->db_)));
+    return fail(problemOf(sqlite3_errcode(store->db_)), Describe(store->db_, sqlite3_errcode(store->db_)));
   std::string error;
-  if (!store->Prepare(error)) return fail(error);
+  if (!store->Prepare(error)) return fail(problemOf(sqlite3_errcode(store->db_)), error);
   return R(std::move(store));
 }
 
@@ -138,8 +157,13 @@ bool KeyValueStore::Exec(const char* sql) {
   return rc == SQLITE_OK;
 }
 
-bool KeyValueStore::Begin() {
-  if (!db_) return false;
+bool KeyValueStore::Begin(std::string_view what) {
+  if (!db_) {
+    // Written after Close (late in a teardown): refused, and said, so the order can be mended.
+    Log::Error("<color=red>store" + (path_.empty() ? std::string() : " " + path_.string()) + ": " + std::string(what) +
+               " after the store was closed is refused</color>");
+    return false;
+  }
   if (!sqlite3_get_autocommit(db_)) return true;  // already inside the open transaction
   if (Exec("BEGIN")) return true;
   Report("cannot start a transaction");
@@ -188,7 +212,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 }
 
 void KeyValueStore::Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {
-  if (!Begin()) return;
+  if (!Begin("writing \"" + std::string(key) + "\"")) return;
   sqlite3_reset(put_);
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(put_, 2, static_cast<int>(kind));
@@ -221,7 +245,7 @@ bool KeyValueStore::HasKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  if (!Begin()) return;
+  if (!Begin("deleting \"" + std::string(key) + "\"")) return;
   sqlite3_reset(del_);
   sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(del_) != SQLITE_DONE) Report("cannot delete \"" + std::string(key) + "\"");
@@ -229,7 +253,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
-  if (!Begin()) return;
+  if (!Begin("deleting all values")) return;
   if (!Exec("DELETE FROM kv")) Report("cannot delete all values");
 }
 

@@ -18,12 +18,25 @@ struct sqlite3_stmt;
 
 namespace bt {
 
+/// Why a store file could not be opened, in the terms a player is told.
+enum class StoreProblem {
+  None,
+  Folder,      // the folder cannot be made
+  NotAFile,    // the path names a folder or a device
+  Unwritable,  // no permission, a read-only file or file system
+  Damaged,     // not a database, or one that fails its integrity check
+  Foreign,     // another program's database
+  Other,       // anything else (locked, out of memory, ...)
+};
+
 class KeyValueStore {
  public:
   /// Opens (creating when absent) the store at `path`, creating missing parent
   /// folders. Fails, leaving the file as it was, when the folder cannot be made,
-  /// the file cannot be written or the file is not a store of ours.
-  static Result<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& path);
+  /// the file cannot be written or the file is not a store of ours; `problem`,
+  /// when given, receives the kind of failure (None on success).
+  static Result<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& path,
+                                                     StoreProblem* problem = nullptr);
   /// A store that lives in memory only: everything works, Save() reports false.
   static std::unique_ptr<KeyValueStore> InMemory();
 
@@ -50,7 +63,7 @@ class KeyValueStore {
   /// Commits every write since the last Save to disk (synchronous). False, with
   /// the reason logged, when nothing could be made durable.
   bool Save();
-  /// Commits and closes; later calls read defaults and write nothing.
+  /// Commits and closes; later calls read defaults, and writes are refused with an error.
   void Close();
 
   bool IsOpen() const { return db_ != nullptr; }
@@ -64,7 +77,8 @@ class KeyValueStore {
   KeyValueStore() = default;
   bool Prepare(std::string& error);
   bool Exec(const char* sql);
-  bool Begin();
+  /// Opens the write transaction if needed; false (and said) on a closed store.
+  bool Begin(std::string_view what);
   sqlite3_stmt* Lookup(std::string_view key, Kind kind);
   void Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind);
   void Report(std::string_view what) const;

@@ -20,6 +20,24 @@ std::unique_ptr<KeyValueStore>& Current() {
   return store;
 }
 
+/// Set by Close(), cleared by Open(): the process is done with the store.
+bool& Closed() {
+  static bool closed = false;
+  return closed;
+}
+
+/// What Get() hands out after Close(): reads give defaults, writes are refused.
+KeyValueStore& ClosedStore() {
+  static std::unique_ptr<KeyValueStore> closed = [] {
+    auto s = KeyValueStore::InMemory();
+    s->Close();
+    return s;
+  }();
+  return *closed;
+}
+
+StoreProblem gLastOpenProblem = StoreProblem::None;
+
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -43,7 +61,8 @@ std::filesystem::path Store::DefaultPath() { return DataDir() / kFileName; }
 
 Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
   Close();
-  auto opened = KeyValueStore::Open(path);
+  Closed() = false;
+  auto opened = KeyValueStore::Open(path, &gLastOpenProblem);
   if (!opened) {
     // Keep the game playable without touching the file the player may want back.
     Current() = KeyValueStore::InMemory();
@@ -56,12 +75,22 @@ Result<KeyValueStore*> Store::Open(const std::filesystem::path& path) {
 Result<KeyValueStore*> Store::OpenDefault() { return Open(DefaultPath()); }
 
 KeyValueStore& Store::Get() {
-  if (!Current()) OpenDefault();
+  if (!Current()) {
+    if (Closed()) return ClosedStore();
+    OpenDefault();
+  }
   return *Current();
 }
 
 bool Store::IsDurable() { return Current() && Current()->IsOpen() && Current()->IsDurable(); }
 
-void Store::Close() { Current().reset(); }
+StoreProblem Store::LastOpenProblem() { return gLastOpenProblem; }
+
+void Store::Close() {
+  Current().reset();
+  Closed() = true;
+}
+
+bool Store::IsClosed() { return Closed(); }
 
 }  // namespace bt

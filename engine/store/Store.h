@@ -29,12 +29,18 @@ class Store {
   static Result<KeyValueStore*> Open(const std::filesystem::path& path);
   /// Open(DefaultPath()).
   static Result<KeyValueStore*> OpenDefault();
-  /// The current store; opens the default one on first use.
+  /// The current store; opens the default one on first use. After Close() it
+  /// is a closed store until the next Open: reads give defaults and writes are
+  /// refused with an error, so nothing written during teardown reopens the file.
   static KeyValueStore& Get();
   /// True when a store is open and backed by a file.
   static bool IsDurable();
-  /// Commits and closes the current store; the next Get() opens the default again.
+  /// Why the last Open fell back to a store in memory; None after a good one.
+  static StoreProblem LastOpenProblem();
+  /// Commits and closes the current store. Only Open()/OpenDefault() open one again.
   static void Close();
+  /// True between Close() and the next Open.
+  static bool IsClosed();
 
   // The current store's operations, for call sites that read like prefs.
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Get().GetInt(key, defaultValue); }

@@ -1,12 +1,14 @@
 #include "level/scene/GameScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LiquidRenderer.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/LevelStageHooks.h"
@@ -65,13 +67,15 @@ void GameScene::OutScreenDestroy() {
 }
 
 void GameScene::OpenFirstWindow() {
-  if (auto& open = GameSceneHooks::Get().openHomeView) {
+  GameSceneHooks& hooks = GameSceneHooks::Get();
+  if (auto& open = hooks.openHomeView) {
     open();
-    return;
+  } else {
+    // Without a home window the player would face an empty screen: start the
+    // level the home window's start button would have started.
+    PlayLatelyLevel(StartType::Home);
   }
-  // Without a home window the player would face an empty screen: start the
-  // level the home window's start button would have started.
-  PlayLatelyLevel(StartType::Home);
+  if (auto notice = std::exchange(hooks.startupNotice, nullptr)) notice();
 }
 
 bool GameScene::PlayLatelyLevel(StartType startType) {
@@ -122,6 +126,8 @@ void GameScene::RestartGame(LevelData& data, StartType startType) {
 }
 
 void GameScene::GameSuccess(LevelData& data) {
+  if (auto& won = GameSceneHooks::Get().levelWon) won(data);
+  Log::Info("<color=green>level " + data.key + " won with " + std::to_string(data.starNum) + " stars</color>");
   LevelData* d = &data;
   Engine::Get().Delays().Delay(this, kResultDelay, [this, d] { ShowResult(*d); });
 }
@@ -159,6 +165,11 @@ void RegisterGameScene() {
     auto* cam = camNode->AddComponent<Camera>();
     cam->orthographicSize = 20;
     cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
+    // The water's drops are drawn as one body of liquid by this plane's
+    // renderer; the controller's set-up finds it by its tag.
+    Node* plane = Node::Create("MetaballPlane");
+    plane->tag = "MetaballPlane";
+    plane->AddComponent<LiquidRenderer>();
     Node* controller = Node::Create("GameScene");
     controller->AddComponent<GameScene>();
   });

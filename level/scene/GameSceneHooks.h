@@ -18,9 +18,17 @@ struct GameSceneHooks {
   /// The HUD window over a level.
   std::function<void(LevelData& data, StartType type)> openLevelUIView;
   std::function<void()> closeLevelUIView;
+  /// The moment of a win, before the result's delay: records the grade, so
+  /// that a game killed while the result or the three-star offer is up (or
+  /// before it opened) keeps the win. Unset, the result window records it.
+  std::function<void(LevelData& data)> levelWon;
   /// After a win: three stars, or the offer to earn the missing ones.
   std::function<void(LevelData& data)> openResultView;
   std::function<void(LevelData& data)> openThreeStarView;
+  /// Something the player must hear of at start-up (the profile cannot be
+  /// saved): run once, just after the first screen opened, so it shows above
+  /// it; cleared as it runs.
+  std::function<void()> startupNotice;
 
   /// The process-wide hooks.
   static GameSceneHooks& Get();

@@ -13,9 +13,7 @@ namespace bt {
 namespace {
 constexpr const char* kSeparator = "+++";
 
-void DropOldestBeyond(size_t keep) {
-  while (LSBrokenNetworkLog::jsonList.size() > keep) LSBrokenNetworkLog::jsonList.pop_front();
-}
+double RealNow() { return Time::Current().unscaledTime; }
 }  // namespace
 
 void LSBrokenNetworkLog::Init(Node* parent, ResendCallback resend, ResendFailedCallback resendFailed) {
@@ -31,6 +29,14 @@ void LSBrokenNetworkLog::Init(Node* parent, ResendCallback resend, ResendFailedC
   node->AddComponent<LSBrokenNetworkLog>();
 }
 
+void LSBrokenNetworkLog::DropOldestBeyond(size_t keep) {
+  while (HeldCount() > keep) {
+    if (!jsonList.empty()) jsonList.pop_front();
+    else sendingList.erase(sendingList.begin());  // its answer, when it comes, finds nothing to settle
+    NeedToSave = true;
+  }
+}
+
 void LSBrokenNetworkLog::AddNewLog(const std::string& json) {
   DropOldestBeyond(SaveMaxNum - 1);
   jsonList.push_back(json);
@@ -38,22 +44,80 @@ void LSBrokenNetworkLog::AddNewLog(const std::string& json) {
 }
 
 void LSBrokenNetworkLog::AddNewLog(const std::string& error, const std::string& body,
-                                   const HttpClient::Headers& headers, int rePost) {
-  if (error == "400 Bad Request") return;  // the service refused this document: sending it again cannot help
-  if (rePost >= MaxRePosts || !ResendFailed) {
-    // Keep it for the queue's next round rather than hammering a failing service.
+                                   const HttpClient::Headers& headers, int rePost, Ticket ticket) {
+  // Dropped meanwhile (a full queue), or the queue was destroyed and saved it for the next run.
+  if (ticket != 0 && !IsSending(ticket)) return;
+  if (error == "400 Bad Request") {
+    // The service answered and refused this document: sending it again cannot help.
+    if (ticket != 0) Forget(ticket);
+    EndBackoff();
+    return;
+  }
+  BackOff();
+  if (ticket == 0) {
     AddNewLog(body);
     return;
   }
-  ResendFailed(body, headers, rePost + 1);
+  if (rePost >= MaxRePosts || !ResendFailed) {
+    ReturnToQueue(ticket);
+    return;
+  }
+  ResendFailed(body, headers, rePost + 1, ticket);
+}
+
+LSBrokenNetworkLog::Ticket LSBrokenNetworkLog::AddSending(const std::string& json) {
+  DropOldestBeyond(SaveMaxNum - 1);
+  Ticket ticket = ++lastTicket_;
+  sendingList.emplace(ticket, json);
+  NeedToSave = true;
+  return ticket;
+}
+
+void LSBrokenNetworkLog::SendSucceeded(Ticket ticket) {
+  Forget(ticket);
+  EndBackoff();
+}
+
+void LSBrokenNetworkLog::Forget(Ticket ticket) {
+  if (sendingList.erase(ticket)) NeedToSave = true;
+}
+
+void LSBrokenNetworkLog::ReturnToQueue(Ticket ticket) {
+  auto it = sendingList.find(ticket);
+  if (it == sendingList.end()) return;
+  // The same documents are kept, only in another list: the saved text need not change.
+  jsonList.push_back(std::move(it->second));
+  sendingList.erase(it);
+}
+
+double LSBrokenNetworkLog::BackoffRemaining() { return std::max(0.0, resumeAt_ - RealNow()); }
+
+void LSBrokenNetworkLog::BackOff() {
+  // Requests that were running together fail together: that is one failure of
+  // the service, so only a failure after the back-off has ended doubles it.
+  if (BackingOff()) return;
+  ++backoffStreak_;
+  double wait = FirstBackoff;
+  for (int i = 1; i < backoffStreak_ && wait < MaxBackoff; ++i) wait *= 2;
+  resumeAt_ = RealNow() + std::min(wait, MaxBackoff);
+}
+
+void LSBrokenNetworkLog::EndBackoff() {
+  backoffStreak_ = 0;
+  resumeAt_ = 0;
 }
 
 void LSBrokenNetworkLog::Save() {
   NeedToSave = false;
   std::string all;
   size_t size = 0;
+  for (const auto& [ticket, j] : sendingList) size += j.size() + 3;
   for (const auto& j : jsonList) size += j.size() + 3;
   all.reserve(size);
+  for (const auto& [ticket, j] : sendingList) {
+    all += j;
+    all += kSeparator;
+  }
   for (const auto& j : jsonList) {
     all += j;
     all += kSeparator;
@@ -79,12 +143,13 @@ void LSBrokenNetworkLog::Restore() {
   DropOldestBeyond(SaveMaxNum);
 }
 
-void LSBrokenNetworkLog::Awake() { current_ = this; }
-
-void LSBrokenNetworkLog::Start() { Restore(); }
+void LSBrokenNetworkLog::Awake() {
+  current_ = this;
+  // Read back at once, not at the first frame: a save before then would overwrite the saved documents.
+  Restore();
+}
 
 void LSBrokenNetworkLog::Update() {
-  if (jsonList.empty()) return;
   if (!NimbusUtils::IsNetworkAvailable()) {
     if (!NeedToSave) return;
     // Real time: the black transition stops game time, and the queue must still reach the disk.
@@ -95,14 +160,28 @@ void LSBrokenNetworkLog::Update() {
     }
     return;
   }
-  if (!Resend) return;
-  size_t n = std::min(jsonList.size(), SendNumPer);
-  for (size_t i = 0; i < n; ++i) {
-    std::string json = std::move(jsonList.front());
-    jsonList.pop_front();
-    if (!json.empty()) Resend(json);
+  if (Resend && !BackingOff() && sendingList.size() < SendMaxHeld) {
+    size_t n = std::min({jsonList.size(), SendNumPer, SendMaxHeld - sendingList.size()});
+    for (size_t i = 0; i < n; ++i) {
+      std::string json = std::move(jsonList.front());
+      jsonList.pop_front();
+      if (json.empty()) {
+        NeedToSave = true;
+        continue;
+      }
+      Ticket ticket = ++lastTicket_;
+      sendingList.emplace(ticket, json);
+      if (!Resend(json, ticket)) {
+        // Nowhere to post it now: it keeps its place at the front.
+        sendingList.erase(ticket);
+        jsonList.push_front(std::move(json));
+        break;
+      }
+    }
   }
-  Save();
+  // Online, every change reaches the disk within the frame: a document handed
+  // to the network is only forgotten once the service has answered.
+  if (NeedToSave) Save();
 }
 
 void LSBrokenNetworkLog::OnApplicationPause(bool paused) {
@@ -110,13 +189,18 @@ void LSBrokenNetworkLog::OnApplicationPause(bool paused) {
 }
 
 void LSBrokenNetworkLog::OnDestroy() {
+  // Held documents are saved too: the requests still running are abandoned
+  // with the process, and the next run sends those documents again.
   Save();
   // The store holds the documents now; a new queue component restores them from there.
   jsonList.clear();
+  sendingList.clear();
   UpdateTime = 0;
+  NeedToSave = false;
   IsInit = false;
   Resend = nullptr;
   ResendFailed = nullptr;
+  EndBackoff();
   if (current_ == this) current_ = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/analytics/LarkspurHelper.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/net/Md5.h"
 #include "level/LevelStageHooks.h"
 #include "platform/analytics/LSBrokenNetworkLog.h"
+#include "platform/analytics/LSEndpoint.h"
 #include "platform/analytics/LSEventBody.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
@@ -24,13 +26,6 @@ void TrackFromHook(std::string_view event, const std::vector<TrackValue>& values
   LarkspurHelper::Track(std::string(event), converted);
 }
 
-/// "track.example.com:8080" from the setting, which may also be written as a URL.
-std::string HostFromSetting(std::string host) {
-  if (host.rfind("http://", 0) == 0) host.erase(0, 7);
-  while (!host.empty() && host.back() == '/') host.pop_back();
-  return host;
-}
-
 /// Events reported as of the furthest level reached rather than the level on the stage.
 bool UsesMaxLevel(const std::string& eventName) {
   return eventName == "background" || eventName == "login" || eventName == "sessionRecord" ||
@@ -40,10 +35,29 @@ bool UsesMaxLevel(const std::string& eventName) {
 
 LarkspurHelper::LarkspurHelper() : sessionStartTime(LSClock::Now()) {}
 
+void LarkspurHelper::ReadEndpoint() {
+  std::string setting = Settings::Get().GetString(kHostSetting);
+  baseUrl_.clear();
+  endpointRefused_ = false;
+  if (!setting.empty()) {
+    auto base = LSEndpoint::BaseUrl(setting);
+    if (base) {
+      baseUrl_ = base.value();
+    } else {
+      // Sending to a half-understood address could reach anything: send nothing, keep the events.
+      endpointRefused_ = true;
+      Log::Error(std::string("<color=red>analytics: the tracking host setting (") + kHostSetting +
+                 ") is refused: " + base.error() +
+                 ". Give a host name with an optional port (track.example.com:8080) or a base URL without a "
+                 "path (https://track.example.com); events are kept in the offline queue, nothing is sent</color>");
+    }
+  }
+}
+
 void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
   AppID = appId;
   AppKey = appKey;
-  host_ = HostFromSetting(Settings::Get().GetString(kHostSetting));
+  ReadEndpoint();
   warnedNoHost_ = false;  // said once per configuration read
   if (!Instance) {
     if (!Engine::Current()) {
@@ -55,9 +69,9 @@ void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
     Instance = node->AddComponent<LarkspurHelper>();
   }
   LSBrokenNetworkLog::Init(
-      Instance->node(), [](const std::string& json) { ResendTrackLSEvent(json); },
-      [](const std::string& body, const HttpClient::Headers& headers, int rePost) {
-        ResendTrackLSEvent(body, headers, rePost);
+      Instance->node(), [](const std::string& json, uint64_t ticket) { return ResendTrackLSEvent(json, ticket); },
+      [](const std::string& body, const HttpClient::Headers& headers, int rePost, uint64_t ticket) {
+        ResendTrackLSEvent(body, headers, rePost, ticket);
       });
   UserModel::SetTrack(TrackFromHook);
   LevelStageHooks::Get().track = TrackFromHook;
@@ -85,12 +99,17 @@ void LarkspurHelper::TrackADS(const std::string& adsName, int actionID, int orig
 void LarkspurHelper::TrackLSEvent(const std::string& eventName, const std::vector<LSValue>& values) {
   Level = UserModel::GetMaxPassLevel(UsesMaxLevel(eventName));
   std::string body = BuildBody(eventName, values);
-  if (!NimbusUtils::IsNetworkAvailable()) {
+  // Offline, with a refused endpoint or while a failing service is left alone: it waits in the queue.
+  if (!NimbusUtils::IsNetworkAvailable() || endpointRefused_ || LSBrokenNetworkLog::BackingOff()) {
     LSBrokenNetworkLog::AddNewLog(body);
     return;
   }
   Log::Info("<color=#00FF00>TRACK-LS-EVENT:</color> <color=#F020F0>" + eventName + "</color>\n" + body);
-  Post(body, HeadersFor(body), 0);
+  if (baseUrl_.empty()) {
+    SayNoHost();
+    return;
+  }
+  Post(body, HeadersFor(body), 0, LSBrokenNetworkLog::AddSending(body));
 }
 
 std::string LarkspurHelper::BuildBody(const std::string& eventName, const std::vector<LSValue>& values) {
@@ -108,61 +127,87 @@ HttpClient::Headers LarkspurHelper::HeadersFor(const std::string& body) {
   return {{"Content-Type", "application/json"}, {"sign", Md5::Hex(body + AppKey)}};
 }
 
-std::string LarkspurHelper::Url() { return "http://" + host_ + "/track.do"; }
+std::string LarkspurHelper::Url() { return baseUrl_ + "/track.do"; }
 
-bool LarkspurHelper::Post(const std::string& body, HttpClient::Headers headers, int rePost) {
-  if (host_.empty()) {
-    if (!warnedNoHost_) {
-      warnedNoHost_ = true;
-      Log::Info(std::string("analytics: no tracking host is set (") + kHostSetting +
-                "); events are logged, not sent");
-    }
-    return false;
-  }
+void LarkspurHelper::SayNoHost() {
+  if (warnedNoHost_) return;
+  warnedNoHost_ = true;
+  Log::Info(std::string("analytics: no tracking host is set (") + kHostSetting + "); events are logged, not sent");
+}
+
+bool LarkspurHelper::Post(const std::string& body, HttpClient::Headers headers, int rePost, uint64_t ticket) {
   Engine* engine = Engine::Current();
-  if (!engine) return false;
+  if (baseUrl_.empty() || !engine || !Instance) return false;
   HttpClient::Headers copy = headers;
-  engine->GetOrAddSystem<HttpClient>()->Post(
-      Url(), body, std::move(headers), [body, copy = std::move(copy), rePost](const HttpResponse& r) {
+  HttpClient::RequestId id = engine->GetOrAddSystem<HttpClient>()->Post(
+      Url(), body, std::move(headers), [body, copy = std::move(copy), rePost, ticket](const HttpResponse& r) {
+        if (Instance) Instance->requests_.erase(ticket);
         if (r.ok) {
           Log::Info("LS request successed");
+          LSBrokenNetworkLog::SendSucceeded(ticket);
           return;
         }
         Log::Warning("LS error is :" + r.error);
-        LSBrokenNetworkLog::AddNewLog(r.error, body, copy, rePost);
+        LSBrokenNetworkLog::AddNewLog(r.error, body, copy, rePost, ticket);
       });
+  Instance->requests_[ticket] = id;
   return true;
 }
 
-void LarkspurHelper::ResendTrackLSEvent(const std::string& json) {
+bool LarkspurHelper::ResendTrackLSEvent(const std::string& json, uint64_t ticket) {
+  if (endpointRefused_) return false;
   Log::Info("<color=#00FF00>RESEND-TRACK-LS-EVENT:</color>\n" + json);
-  Post(json, HeadersFor(json), 0);
+  if (baseUrl_.empty()) {
+    SayNoHost();
+    LSBrokenNetworkLog::Forget(ticket);  // nowhere to send it, ever
+    return true;
+  }
+  return Post(json, HeadersFor(json), 0, ticket);
 }
 
-void LarkspurHelper::ResendTrackLSEvent(const std::string& body, const HttpClient::Headers& headers, int rePost) {
+void LarkspurHelper::ResendTrackLSEvent(const std::string& body, const HttpClient::Headers& headers, int rePost,
+                                        uint64_t ticket) {
   Engine* engine = Engine::Current();
   if (!Instance || !engine) {
-    LSBrokenNetworkLog::AddNewLog(body);  // nobody left to wait for the re-post: keep it for later
+    LSBrokenNetworkLog::ReturnToQueue(ticket);  // nobody left to wait for the re-post: keep it for later
     return;
   }
-  // 2 s, 4 s, 8 s: a service that keeps failing is not hit at frame rate.
-  float delay = kFirstRePostDelay * static_cast<float>(1 << (std::max(rePost, 1) - 1));
-  uint64_t key = ++Instance->lastRePost_;
-  Instance->pendingRePosts_[key] = body;
+  // At the end of the queue's back-off (2 s, 4 s, 8 s for one failing document): not at frame rate.
+  double wait = std::max<double>(kFirstRePostDelay, LSBrokenNetworkLog::BackoffRemaining());
   engine->Delays().Delay(
-      Instance, delay,
-      [key, body, headers, rePost] {
-        if (Instance) Instance->pendingRePosts_.erase(key);
-        Log::Info("<color=#00FF00>RESENDFAILED-TRACK-LS-EVENT:</color>");
-        Post(body, headers, rePost);
-      },
+      Instance, static_cast<float>(wait), [body, headers, rePost, ticket] { RePostWhenDue(body, headers, rePost, ticket); },
       true);
 }
 
+void LarkspurHelper::RePostWhenDue(const std::string& body, const HttpClient::Headers& headers, int rePost,
+                                   uint64_t ticket) {
+  if (!LSBrokenNetworkLog::IsSending(ticket)) return;
+  if (!NimbusUtils::IsNetworkAvailable() || endpointRefused_) {
+    LSBrokenNetworkLog::ReturnToQueue(ticket);
+    return;
+  }
+  if (LSBrokenNetworkLog::BackingOff()) {
+    // Another failure moved the end of the back-off: wait for it.
+    Engine::Get().Delays().Delay(
+        Instance, static_cast<float>(LSBrokenNetworkLog::BackoffRemaining()),
+        [body, headers, rePost, ticket] { RePostWhenDue(body, headers, rePost, ticket); }, true);
+    return;
+  }
+  Log::Info("<color=#00FF00>RESENDFAILED-TRACK-LS-EVENT:</color>");
+  if (!Post(body, headers, rePost, ticket)) LSBrokenNetworkLog::ReturnToQueue(ticket);
+}
+
+void LarkspurHelper::Shutdown() {
+  if (Instance) Engine::DestroyImmediate(Instance->node());
+}
+
 void LarkspurHelper::OnDestroy() {
-  // The queue on the child node is destroyed after this component and saves what it holds.
-  for (auto& [key, body] : pendingRePosts_) LSBrokenNetworkLog::AddNewLog(body);
-  pendingRePosts_.clear();
+  // The documents of the running requests stay held in the queue on the child
+  // node, which is destroyed after this component and saves them.
+  if (Engine* engine = Engine::Current())
+    if (auto* client = engine->GetSystem<HttpClient>())
+      for (auto& [ticket, id] : requests_) client->Cancel(id);
+  requests_.clear();
   if (Instance == this) {
     Instance = nullptr;
     UserModel::SetTrack(nullptr);

@@ -8,9 +8,12 @@
 //   LarkspurHelper::Track("levelStart", {static_cast<int>(startType)});
 //   LarkspurHelper::OnApplicationPause(true);   // the start-up, going to the background
 //
-// The endpoint host is the setting "analytics.host" (host[:port]). Without it
-// events are built and logged but sent nowhere. The application key only
-// signs requests: it is never logged and never sent.
+// The endpoint is the setting "analytics.host": host[:port], or a base URL
+// "http(s)://host[:port]" (LSEndpoint). Without it events are built and logged
+// but sent nowhere; a setting that is neither form is refused with an error and
+// events wait in the offline queue. The application key only signs requests:
+// it is never logged and never sent. Every document stays in the offline queue
+// until the service has answered it (LSBrokenNetworkLog).
 #pragma once
 
 #include <chrono>
@@ -31,13 +34,13 @@ class LarkspurHelper : public Component {
  public:
   using TimePoint = LSClock::TimePoint;
 
-  /// Setting holding the tracking service's host (and optional port).
+  /// Setting holding the tracking service's host (and optional port), or its base URL.
   static constexpr const char* kHostSetting = "analytics.host";
   /// Setting holding the 16-character application key the start-up passes to Init.
   static constexpr const char* kAppKeySetting = "analytics.appKey";
   /// Values one event may carry.
   static constexpr size_t kMaxValues = 8;
-  /// Seconds of the first re-post of a failed request; each further one waits twice as long.
+  /// Least real seconds before a failed request is posted again (longer while the queue backs off).
   static constexpr float kFirstRePostDelay = 2.0f;
 
   /// The application id given to Init; empty before.
@@ -58,10 +61,17 @@ class LarkspurHelper : public Component {
   /// An advertising event: action, origin, failure name, network state.
   static void TrackADS(const std::string& adsName, int actionID, int originID, ADS_FAILED failed);
 
-  /// Posts a document from the offline queue, signing it afresh.
-  static void ResendTrackLSEvent(const std::string& json);
-  /// Posts a failed request's bytes and headers again (re-post number `rePost`, from 1).
-  static void ResendTrackLSEvent(const std::string& body, const HttpClient::Headers& headers, int rePost);
+  /// Posts a document from the offline queue, held there under `ticket`,
+  /// signing it afresh; false (nothing posted) while the endpoint is refused.
+  static bool ResendTrackLSEvent(const std::string& json, uint64_t ticket);
+  /// Posts a failed request's bytes and headers again (re-post number
+  /// `rePost`, from 1) once the queue's back-off has ended.
+  static void ResendTrackLSEvent(const std::string& body, const HttpClient::Headers& headers, int rePost,
+                                 uint64_t ticket);
+  /// Destroys the tracker's node now: the offline queue saves every document
+  /// it holds (those in flight too) and the running requests are abandoned.
+  /// The application calls it before it closes the store.
+  static void Shutdown();
 
   /// The start-up's focus hook: true going to the background, false returning.
   /// Drives the session clock and saves the offline queue.
@@ -84,8 +94,15 @@ class LarkspurHelper : public Component {
   static void TrackLSEvent(const std::string& eventName, const std::vector<LSValue>& values);
   static std::string BuildBody(const std::string& eventName, const std::vector<LSValue>& values);
   static HttpClient::Headers HeadersFor(const std::string& body);
-  /// Starts the POST; false (and nothing sent) when no host is configured.
-  static bool Post(const std::string& body, HttpClient::Headers headers, int rePost);
+  /// Starts the POST of the document held under `ticket`; false (nothing
+  /// sent) without a usable endpoint or engine.
+  static bool Post(const std::string& body, HttpClient::Headers headers, int rePost, uint64_t ticket);
+  /// Re-posts a failed request when the back-off allows, or hands it back to the queue.
+  static void RePostWhenDue(const std::string& body, const HttpClient::Headers& headers, int rePost,
+                            uint64_t ticket);
+  static void SayNoHost();
+  /// Reads "analytics.host" into baseUrl_, or refuses it with an error.
+  static void ReadEndpoint();
   static std::string Url();
 
   // Session clock.
@@ -100,14 +117,16 @@ class LarkspurHelper : public Component {
   void IncrementSessionIndex();
 
   static inline std::string AppKey;
-  static inline std::string host_;
+  /// "http://host[:port]" or "https://host[:port]"; empty without a usable setting.
+  static inline std::string baseUrl_;
+  /// Set when the host setting was given but refused: events wait in the queue.
+  static inline bool endpointRefused_ = false;
   static inline bool warnedNoHost_ = false;
 
   bool inBackground_ = false;
   int64_t lastTickSecond_ = 0;
-  /// Bodies waiting for a re-post; handed to the queue if the tracker goes first.
-  std::map<uint64_t, std::string> pendingRePosts_;
-  uint64_t lastRePost_ = 0;
+  /// The running request of each held document, abandoned when the tracker goes.
+  std::map<uint64_t, HttpClient::RequestId> requests_;
 };
 
 }  // namespace bt

@@ -42,6 +42,15 @@ void StringsTemplate::Fill(TableDictionary<StringsTemplate>& dic) {
   dic.Add({{}, "@GameQuit", "你确定要退出吗?"});
   dic.Add({{}, "@Cancel", chinese ? "退出" : "取消"});
   dic.Add({{}, "@Ok", "好的"});
+  // The notice that the profile's file cannot be written (SaveProblemView).
+  dic.Add({{}, "@SaveProblem", "无法保存进度：{0}"});
+  dic.Add({{}, "@SaveProblemNote", "本次游戏的进度不会被保存。\n存档文件保持原样，未被改动。"});
+  dic.Add({{}, "@SaveProblem_Damaged", "存档文件已损坏"});
+  dic.Add({{}, "@SaveProblem_Unwritable", "存档文件无法写入"});
+  dic.Add({{}, "@SaveProblem_Folder", "无法创建存档文件夹"});
+  dic.Add({{}, "@SaveProblem_NotAFile", "存档位置不是一个文件"});
+  dic.Add({{}, "@SaveProblem_Foreign", "存档位置是其他程序的文件"});
+  dic.Add({{}, "@SaveProblem_Other", "无法打开存档文件"});
 }
 
 }  // namespace bt

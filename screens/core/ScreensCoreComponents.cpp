@@ -6,6 +6,7 @@
 #include "screens/core/AnimationPassEvent.h"
 #include "screens/core/ButtonSoundEffect.h"
 #include "screens/core/QuitView.h"
+#include "screens/core/SaveProblemView.h"
 #include "screens/core/UGUIEvent.h"
 #include "screens/core/UIManager.h"
 
@@ -50,6 +51,7 @@ void RegisterScreensCoreComponents() {
   ComponentRegistry::RegisterType<UIManager>("UIManager");
   ComponentRegistry::RegisterType<UGUIEvent>("UGUIEvent", ReadRelay);
   ComponentRegistry::RegisterType<QuitView>("QuitView");
+  ComponentRegistry::RegisterType<SaveProblemView>("SaveProblemView");
   ComponentRegistry::RegisterType<ButtonSoundEffect>("ButtonSoundEffect", ReadButtonType);
   ComponentRegistry::RegisterType<AnimationPassEvent>("AnimationPassEvent");
 }

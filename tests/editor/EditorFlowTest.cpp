@@ -9,7 +9,10 @@
 #include "editor/EditorData.h"
 #include "editor/EditorTransformBorder.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "engine/render/LiquidRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "level/format/LevelLimits.h"
@@ -324,6 +327,26 @@ TEST_F(EditorTest, RangeReadGivesOneTextPerNumber) {
   EXPECT_EQ(list[1], "doc");
   EXPECT_EQ(list[0], "");
   EXPECT_EQ(log.Count("备份文件不存在"), 2u);
+}
+
+
+// Water poured while trying the level is drawn as the game draws it: the
+// scene's "MetaballPlane" takes every drop into one body of liquid.
+TEST_F(EditorTest, WaterPouredInPlayIsDrawnAsLiquid) {
+  ASSERT_NE(PullOut("Duck", {0, -4, 0}), nullptr);
+  Window().editorOrPlay->SetIsOn(true);
+  engine().RunFrames(2);
+  Node* plane = engine().FindWithTagFirst("MetaballPlane");
+  ASSERT_NE(plane, nullptr);
+  auto* liquid = plane->GetComponent<LiquidRenderer>();
+  ASSERT_NE(liquid, nullptr);
+  EXPECT_EQ(liquid->sortingLayerName, "Water");
+  Input::Get().Press(ScreenOf({-2, 3, 0}));
+  engine().RunFrames(60);
+  RenderSystem::Get().RenderFrame();
+  EXPECT_GT(liquid->DropCount(), 20);
+  EXPECT_GT(liquid->LastTriangleCount(), 0);
+  Input::Get().Release();
 }
 
 }  // namespace

@@ -35,14 +35,15 @@ class Http : public test::EngineTest {
   }
 
   /// Plays frames (with a little real time between them, as a running game
-  /// would) until the outcome arrives; a bound keeps a broken client from hanging.
-  bool FramesUntil(const Outcome& out, int maxFrames = 2500) {
-    return engine().RunUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          return out.calls > 0;
-        },
-        maxFrames);
+  /// would) until the outcome arrives, however many that takes on this
+  /// machine; the hang guard only stops a broken client.
+  bool FramesUntil(const Outcome& out) {
+    auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestHttpServer::kHangGuardMs);
+    while (out.calls == 0 && std::chrono::steady_clock::now() < guard) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      engine().Frame();
+    }
+    return out.calls > 0;
   }
 };
 
@@ -109,8 +110,12 @@ TEST_F(Http, ServerThatNeverAnswersTimesOutAsFailure) {
   EXPECT_FALSE(out.response.ok);
   EXPECT_EQ(out.response.status, 0);
   EXPECT_NE(out.response.error.find("timed out"), std::string::npos) << out.response.error;
+  // A lower bound: a slower machine only makes it longer.
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
-  EXPECT_EQ(server.Received().size(), 1u) << "the request itself did arrive";
+  // Whether the server's thread read the request before the client gave up
+  // is up to the scheduler; that the client never sends it again is not.
+  engine().RunFrames(10);
+  EXPECT_LE(server.Received().size(), 1u) << "a timed-out request is not sent again";
 }
 
 TEST_F(Http, RefusesOtherSchemesAndBrokenHeadersThroughTheCallback) {

@@ -1,6 +1,7 @@
 // A one-thread HTTP server on 127.0.0.1 for tests: it answers a bounded number
-// of requests the way it is told, records what arrived and stops by itself
-// after a few seconds even if nobody comes.
+// of requests the way it is told, records what arrived and stops when it is
+// destroyed. Its lifetime is only a hang guard, far beyond what any test
+// needs on a slow machine: no verdict may depend on how fast the client is.
 #pragma once
 
 #include <atomic>
@@ -25,7 +26,7 @@ class TestHttpServer {
   };
   /// `statusLine` like "200 OK" or "400 Bad Request".
   explicit TestHttpServer(Mode mode = Mode::Answer, std::string statusLine = "200 OK", std::string replyBody = "ok",
-                          int maxRequests = 4, int lifetimeMs = 5000);
+                          int maxRequests = 4, int lifetimeMs = kHangGuardMs);
   ~TestHttpServer();
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -33,6 +34,9 @@ class TestHttpServer {
   int Port() const { return port_; }
   std::string Url(const std::string& path = "/track.do") const;
   std::vector<ReceivedRequest> Received();
+  /// How long a test waits at most for something the network should do in
+  /// milliseconds; reached only when the code under test hangs.
+  static constexpr int kHangGuardMs = 60000;
 
   /// A port on 127.0.0.1 where nothing listens (bound, then released).
   static int ClosedPort();

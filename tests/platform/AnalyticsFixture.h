@@ -23,6 +23,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
+#include "tests/net/TestHttpServer.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {
@@ -77,14 +78,16 @@ class AnalyticsTest : public EngineTest {
   /// Skips the install report (for tests about other events).
   void AlreadyInstalled() { Store::SetInt("_LS_INSTALL", 1); }
 
-  /// Frames with a little real time between them, so loopback requests progress.
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-    return engine().RunUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return done();
-        },
-        maxFrames);
+  /// Frames with a little real time between them, so loopback requests
+  /// progress, until `done`, however many frames that takes on this machine;
+  /// the hang guard only stops a tracker that never gets there.
+  bool FramesUntil(const std::function<bool()>& done) {
+    auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestHttpServer::kHangGuardMs);
+    while (!done() && std::chrono::steady_clock::now() < guard) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      engine().Frame();
+    }
+    return done();
   }
 
   /// The events the tracker logged as sent (or, without a host, as built).

@@ -77,7 +77,7 @@ TEST_F(Analytics, OneTrackerSurvivesSceneLoadsAndTakesTheStageAndProfileReports)
 }
 
 TEST_F(Analytics, EventIsPostedSignedToTrackDo) {
-  TestHttpServer server(TestHttpServer::Mode::Answer, "200 OK", "ok", 2, 10000);
+  TestHttpServer server(TestHttpServer::Mode::Answer, "200 OK", "ok", 2);
   AlreadyInstalled();
   Store::SetString("MaxPassName", "1007");
   StartTracker(HostOf(server));
@@ -123,7 +123,7 @@ TEST_F(Analytics, AdvertisingEventsCarryTheNetworkState) {
 }
 
 TEST_F(Analytics, OfflineEventsAreQueuedSavedAndSentFivePerFrameOnceOnline) {
-  TestHttpServer server(TestHttpServer::Mode::Answer, "200 OK", "ok", 7, 10000);
+  TestHttpServer server(TestHttpServer::Mode::Answer, "200 OK", "ok", 7);
   AlreadyInstalled();
   StartTracker(HostOf(server));
   host->networkAvailable = false;
@@ -148,9 +148,10 @@ TEST_F(Analytics, OfflineEventsAreQueuedSavedAndSentFivePerFrameOnceOnline) {
   engine().Frame();
   EXPECT_EQ(log.Count("RESEND-TRACK-LS-EVENT:"), 7u);
   EXPECT_TRUE(LSBrokenNetworkLog::jsonList.empty());
-  EXPECT_EQ(Store::GetString("LSJsonName"), "");
+  EXPECT_EQ(Store::GetString("LSJsonName"), saved) << "kept on disk until the service has answered";
 
   ASSERT_TRUE(FramesUntil([&] { return log.Count("LS request successed") == 7; }));
+  EXPECT_EQ(Store::GetString("LSJsonName"), "");
   auto got = server.Received();
   ASSERT_EQ(got.size(), 7u);
   std::vector<std::string> bodies;
@@ -201,7 +202,7 @@ TEST_F(Analytics, DestroyingTheTrackerSavesTheQueue) {
 }
 
 TEST_F(Analytics, BadRequestIsDropped) {
-  TestHttpServer server(TestHttpServer::Mode::Answer, "400 Bad Request", "no", 2, 10000);
+  TestHttpServer server(TestHttpServer::Mode::Answer, "400 Bad Request", "no", 2);
   AlreadyInstalled();
   StartTracker(HostOf(server));
   LogCapture log;
@@ -214,7 +215,7 @@ TEST_F(Analytics, BadRequestIsDropped) {
 }
 
 TEST_F(Analytics, OtherErrorsArePostedAgainLaterThenQueued) {
-  TestHttpServer server(TestHttpServer::Mode::Answer, "503 Service Unavailable", "busy", 4, 20000);
+  TestHttpServer server(TestHttpServer::Mode::Answer, "503 Service Unavailable", "busy", 4);
   AlreadyInstalled();
   StartTracker(HostOf(server));
   LogCapture log;
@@ -228,7 +229,7 @@ TEST_F(Analytics, OtherErrorsArePostedAgainLaterThenQueued) {
     }
   });
   LarkspurHelper::Track("levelStart", {1});
-  bool done = FramesUntil([&] { return errors.size() == 4; }, 20 * 60);
+  bool done = FramesUntil([&] { return errors.size() == 4; });
   Log::RemoveSink(sink);
   ASSERT_TRUE(done) << errors.size() << " errors";
 
@@ -250,7 +251,7 @@ TEST_F(Analytics, OtherErrorsArePostedAgainLaterThenQueued) {
 }
 
 TEST_F(Analytics, ARePostStillWaitingWhenTheTrackerGoesIsKept) {
-  TestHttpServer server(TestHttpServer::Mode::Answer, "500 Internal Server Error", "no", 2, 10000);
+  TestHttpServer server(TestHttpServer::Mode::Answer, "500 Internal Server Error", "no", 2);
   AlreadyInstalled();
   StartTracker(HostOf(server));
   LogCapture log;

@@ -200,5 +200,104 @@ TEST_F(RenderTest, TemplateErrorsNameTheProblem) {
   }
 }
 
+// A copy leaves its tint on the texture (SDL's colour and alpha modulation);
+// triangles drawn with the same texture afterwards must not take it.
+TEST_F(RenderTest, ACopysTintDoesNotLeakIntoTrianglesOfTheSameTexture) {
+  auto sprite = FrameSprite();
+  Image pictures[2];
+  for (int fast = 0; fast < 2; ++fast) {
+    RenderSystem::Get().SetSpriteFastPath(fast == 1);
+    Camera* cam = MakeCamera(200, 120, 10);
+    auto* tinted = AddSprite(sprite, {-5, 0}, SpriteDrawMode::Simple, {1, 1});
+    tinted->color = {0.2f, 1, 1, 0.3f};
+    auto* turned = AddSprite(sprite, {5, 0}, SpriteDrawMode::Simple, {1, 1});
+    turned->node()->SetRotation(30);
+    turned->sortingOrder = 1;
+    pictures[fast] = Shoot(cam);
+    Engine::DestroyImmediate(tinted->node());
+    Engine::DestroyImmediate(turned->node());
+    Engine::DestroyImmediate(cam->node());
+  }
+  RenderSystem::Get().SetSpriteFastPath(true);
+  // The turned sprite's centre is blue, its corners red, untinted.
+  EXPECT_PIXEL(pictures[1], 150, 60, kBlue);
+  EXPECT_PIXEL(pictures[0], 150, 60, kBlue);
+}
+
+// A solid quad drawn straight through the drawing API (as UI images without a sprite are).
+class SolidQuad : public Renderer {
+ public:
+  Color tint;
+  void Draw(DrawContext& ctx) override { ctx.DrawQuad(nullptr, node()->WorldMatrix(), {-4.3f, -2.1f, 8.6f, 4.2f}, tint); }
+};
+
+// Unrotated sprites go to SDL as rectangle copies; the picture must be the one
+// the two-triangle path draws (edges may differ by the rasterisers' rounding).
+TEST_F(RenderTest, RectangleCopiesDrawWhatTrianglesDraw) {
+  ShapeSpec pill;
+  pill.kind = ShapeKind::RoundedRect;
+  pill.width = 46;
+  pill.height = 46;
+  pill.radius = 30;  // the borders meet in the middle: the centre has no width
+  pill.fill = {0.9f, 0.5f, 0.1f, 1};
+  pill.outline = 3;
+  pill.outlineColor = {1, 1, 1, 0.7f};
+  struct Case {
+    const char* name;
+    std::shared_ptr<Sprite> sprite;
+    SpriteDrawMode mode;
+    Vec2 size, scale;
+    float rotation;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"simple", FrameSprite(), SpriteDrawMode::Simple, {1, 1}, {1, 1}, 0, Color::White()},
+      {"simple scaled and tinted", FrameSprite(), SpriteDrawMode::Simple, {1, 1}, {2.5f, 1.5f}, 0, {1, 1, 1, 0.5f}},
+      {"sliced", FrameSprite(), SpriteDrawMode::Sliced, {9, 5}, {1, 1}, 0, Color::White()},
+      {"sliced pill", ShapeSprite::Get(pill), SpriteDrawMode::Sliced, {12, 6}, {1, 1}, 0, {1, 1, 1, 0.8f}},
+      {"tiled, the last row and column cut", FrameSprite(), SpriteDrawMode::Tiled, {7.5f, 4.2f}, {1, 1}, 0, Color::White()},
+      {"solid fill (no texture)", nullptr, SpriteDrawMode::Simple, {1, 1}, {1, 1}, 0, {0.9f, 0.2f, 0.3f, 0.6f}},
+      {"rotated (triangles both ways)", FrameSprite(), SpriteDrawMode::Sliced, {6, 4}, {1, 1}, 30, Color::White()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image pictures[2];
+    for (int fast = 0; fast < 2; ++fast) {
+      Camera* cam = MakeCamera(200, 120, 10, {}, {0.2f, 0.3f, 0.4f, 1});
+      RenderSystem::Get().SetSpriteFastPath(fast == 1);
+      Node* n = nullptr;
+      if (c.sprite) {
+        auto* r = AddSprite(c.sprite, {0.35f, -0.2f}, c.mode, c.size);  // off the pixel grid on purpose
+        r->node()->SetLocalScale({c.scale.x, c.scale.y, 1});
+        r->node()->SetRotation(c.rotation);
+        r->color = c.tint;
+        n = r->node();
+      } else {
+        n = Node::Create("Fill");
+        n->SetPosition({0.35f, -0.2f, 0});
+        n->AddComponent<SolidQuad>()->tint = c.tint;
+      }
+      pictures[fast] = Shoot(cam);
+      Engine::DestroyImmediate(n);
+      Engine::DestroyImmediate(cam->node());
+    }
+    RenderSystem::Get().SetSpriteFastPath(true);
+    // Each pixel of the triangles' picture shows in the copies' picture at
+    // most one pixel away (the two round fractional edges differently).
+    int differing = 0, covered = 0;
+    for (int y = 1; y < 119; ++y)
+      for (int x = 1; x < 199; ++x) {
+        Rgba8 a = pictures[0].At(x, y);
+        if (!Near(a, {51, 77, 102, 255}, 2)) ++covered;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) found = Near(a, pictures[1].At(x + dx, y + dy), 24);
+        if (!found) ++differing;
+      }
+    EXPECT_GT(covered, 300);
+    EXPECT_LT(differing, covered / 50 + 2) << differing << " of " << covered << " pixels differ";
+  }
+}
+
 }  // namespace
 }  // namespace bt::test

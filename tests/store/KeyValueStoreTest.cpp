@@ -159,8 +159,11 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedIsReportedAndLeftUntouched) {
   fs::path text = dir_ / "notes.db";
   const std::string content = "these are the player's notes, not a database\n";
   WriteBytes(text, content);
-  auto r = KeyValueStore::Open(text);
+  // Each failure also says what kind it is: the player is told the reason.
+  StoreProblem problem = StoreProblem::None;
+  auto r = KeyValueStore::Open(text, &problem);
   EXPECT_FALSE(r.ok());
+  EXPECT_EQ(problem, StoreProblem::Damaged);
   EXPECT_NE(r.error().find(text.string()), std::string::npos);
   EXPECT_EQ(ReadBytes(text), content);
   EXPECT_TRUE(log.Contains("cannot open the store"));
@@ -174,15 +177,21 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedIsReportedAndLeftUntouched) {
             SQLITE_OK);
   sqlite3_close(db);
   const std::string before = ReadBytes(other);
-  EXPECT_FALSE(KeyValueStore::Open(other).ok());
+  EXPECT_FALSE(KeyValueStore::Open(other, &problem).ok());
+  EXPECT_EQ(problem, StoreProblem::Foreign);
   EXPECT_EQ(ReadBytes(other), before);
 
   // A folder that cannot be made (a file stands where it should be).
   WriteBytes(dir_ / "blocker", "x");
-  EXPECT_FALSE(KeyValueStore::Open(dir_ / "blocker" / "profile.db").ok());
+  EXPECT_FALSE(KeyValueStore::Open(dir_ / "blocker" / "profile.db", &problem).ok());
+  EXPECT_EQ(problem, StoreProblem::Folder);
   // A folder where the file should be.
   fs::create_directories(dir_ / "adir");
-  EXPECT_FALSE(KeyValueStore::Open(dir_ / "adir").ok());
+  EXPECT_FALSE(KeyValueStore::Open(dir_ / "adir", &problem).ok());
+  EXPECT_EQ(problem, StoreProblem::NotAFile);
+  // And a good open says there is none.
+  EXPECT_TRUE(KeyValueStore::Open(File(), &problem).ok());
+  EXPECT_EQ(problem, StoreProblem::None);
 }
 
 TEST_F(KeyValueStoreTest, ADamagedStoreIsReportedAndLeftUntouched) {
@@ -195,7 +204,9 @@ TEST_F(KeyValueStoreTest, ADamagedStoreIsReportedAndLeftUntouched) {
   ASSERT_GT(bytes.size(), 3 * 4096u);
   for (size_t i = 4096 + 100; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);  // scribble over pages
   WriteBytes(File(), bytes);
-  EXPECT_FALSE(KeyValueStore::Open(File()).ok());
+  StoreProblem problem = StoreProblem::None;
+  EXPECT_FALSE(KeyValueStore::Open(File(), &problem).ok());
+  EXPECT_EQ(problem, StoreProblem::Damaged);
   EXPECT_EQ(ReadBytes(File()), bytes);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -40,7 +42,9 @@ TEST(Settings, ReadsKeyValueLinesSkippingCommentsAndMalformedLines) {
 
 TEST(Settings, TypedGettersFallBackToTheDefaultOnBadValues) {
   LogCapture log;
-  Settings s = Settings::Parse("n = 12\nf = 0.25\nb = Yes\nbadn = 12abc\nbadf = x\nbadb = maybe\n");
+  Settings s = Settings::Parse(
+      "n = 12\nf = 0.25\nb = Yes\nbadn = 12abc\nbadf = x\nbadb = maybe\n"
+      "bign = 2147483648\nnan = nan\ninf = -inf\nhuge = 1e999\nempty =\n");
   struct Case {
     const char* key;
     int i;
@@ -54,6 +58,12 @@ TEST(Settings, TypedGettersFallBackToTheDefaultOnBadValues) {
       {"badf", -1, -1.0f, false},
       {"badb", -1, -1.0f, false},
       {"absent", -1, -1.0f, false},
+      // Out of range or not finite: never a value that would reach a size or a timer.
+      {"bign", -1, 2147483648.0f, false},
+      {"nan", -1, -1.0f, false},
+      {"inf", -1, -1.0f, false},
+      {"huge", -1, -1.0f, false},
+      {"empty", -1, -1.0f, false},
   };
   for (auto& c : cases) {
     EXPECT_EQ(s.GetInt(c.key, -1), c.i) << c.key;
@@ -61,6 +71,9 @@ TEST(Settings, TypedGettersFallBackToTheDefaultOnBadValues) {
     EXPECT_EQ(s.GetBool(c.key, false), c.b) << c.key;
   }
   EXPECT_TRUE(log.Contains("setting badn is not a whole number"));
+  EXPECT_TRUE(log.Contains("setting bign is too large for a whole number"));
+  EXPECT_TRUE(log.Contains("setting nan is not a finite number"));
+  EXPECT_TRUE(log.Contains("setting huge is not a finite number"));
   EXPECT_FALSE(log.Contains("absent"));
 }
 
@@ -94,6 +107,55 @@ TEST(Settings, FileInTheConfigFolderMissingFileGivesDefaults) {
   Settings::SetCurrent(Settings::Load(dir / "settings.ini"));
   EXPECT_EQ(Settings::Get().GetString("analytics.appId"), "1077");
   Settings::SetCurrent(Settings{});
+  fs::remove_all(dir);
+}
+
+TEST(Settings, ManyMalformedLinesLogTheFirstTenAndACount) {
+  LogCapture log;
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "not a setting\n";
+  text += "analytics.host = h\n";
+  Settings s = Settings::Parse(text, "settings.ini");
+  EXPECT_EQ(s.GetString("analytics.host"), "h");
+  EXPECT_EQ(log.Count("expected 'key = value'"), 10u);
+  EXPECT_TRUE(log.Contains("settings.ini: 990 more lines skipped or repeated"));
+}
+
+// A 20 MB settings file once took 32 s to start with; no settings file is
+// that big, so it is refused whole and every setting keeps its default.
+TEST(Settings, AFileTooLargeOrNotAPlainFileIsRefusedAndDefaultsHold) {
+  fs::path dir = test::MakeTempDir("settings-size");
+  const std::string good = "analytics.host = h\n";
+  auto write = [&](const fs::path& p, size_t fill) {
+    std::ofstream out(p, std::ios::binary);
+    out << std::string(fill, '#') << '\n' << good;  // one long comment line, then a setting
+  };
+  struct Case {
+    const char* name;
+    size_t fill;
+    bool read;
+  } cases[] = {
+      {"twenty-mb.ini", 20u * 1024 * 1024, false},
+      {"just-over.ini", Settings::kMaxFileBytes - good.size(), false},  // one byte over the cap
+      {"at-the-cap.ini", Settings::kMaxFileBytes - good.size() - 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(dir / c.name, c.fill);
+    LogCapture log;
+    Settings s = Settings::Load(dir / c.name);
+    EXPECT_EQ(s.GetString("analytics.host", "default"), c.read ? "h" : "default");
+    EXPECT_EQ(log.Contains("more than a settings file may hold"), !c.read);
+  }
+  // A fifo would block the start for ever, a device would never end.
+  ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.ini");
+  for (const char* name : {"fifo.ini", "zero.ini"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_TRUE(Settings::Load(dir / name).FileValues().empty());
+    EXPECT_TRUE(log.Contains("is not a regular file, using defaults"));
+  }
   fs::remove_all(dir);
 }
 

@@ -40,15 +40,27 @@ TEST_F(StoreFacade, DataFolderFollowsTheEnvironment) {
   EXPECT_EQ(Store::DefaultPath(), fs::path("/tmp/bt-data/profile.db"));
 }
 
-TEST_F(StoreFacade, GetOpensTheDefaultFileOnFirstUse) {
+TEST_F(StoreFacade, OpenDefaultUsesTheDataFolderAndAClosedStoreStaysClosed) {
   EnvGuard env;
   env.Set("BRIMTIDE_DATA_DIR", (dir_ / "data").c_str());
-  Store::Close();
+  Store::OpenDefault();
   Store::SetInt("Money", 5);
   EXPECT_TRUE(Store::IsDurable());
   EXPECT_TRUE(Store::Save());
   EXPECT_EQ(Store::Get().Path(), dir_ / "data" / "profile.db");
   Store::Close();
+
+  // A write late in a teardown is refused and said; it does not open the file again.
+  LogCapture log;
+  EXPECT_TRUE(Store::IsClosed());
+  Store::SetInt("Money", 9);
+  EXPECT_TRUE(log.Contains("writing \"Money\" after the store was closed is refused"));
+  EXPECT_EQ(Store::GetInt("Money", -1), -1);
+  EXPECT_FALSE(Store::IsDurable());
+  EXPECT_FALSE(Store::Save());
+
+  Store::OpenDefault();
+  EXPECT_FALSE(Store::IsClosed());
   EXPECT_EQ(Store::GetInt("Money"), 5);
 }
 

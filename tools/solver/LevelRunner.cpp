@@ -23,6 +23,7 @@
 #include "mechanisms/InteractObjHooks.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "profile/UserModel.h"
+#include "tools/solver/StopSignal.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt::solver {
@@ -147,6 +148,10 @@ struct DuckRest {
 
 bool Step(LevelSession& s, DuckRest& duckRest, int frames, RunResult& r, const RunOptions& o) {
   for (int f = 0; f < frames; ++f) {
+    if (StopRequested()) {
+      r.stopped = true;
+      return true;
+    }
     s.RunFrames(1);
     if (!duckRest.taken && s.Frame() >= kDuckRestFrame) duckRest = {s.DuckPosition(), true};
     if (duckRest.taken) {
@@ -198,6 +203,11 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
   if (!stop) {
     s.Release();
     Step(s, duckRest, options.settleFrames, r, options);
+  }
+  if (r.stopped) {
+    r.frames = s.Frame();
+    r.particles = s.Particles();
+    return r;
   }
   if (r.endFrame < 0) r.particles = s.Particles();
   r.frames = s.Frame();

@@ -51,6 +51,9 @@ struct RunResult {
   float duckTravel = 0;
   /// Set when the document did not load.
   std::string error;
+  /// The run was cut short by a stop signal (StopRequested): it says nothing
+  /// about the plan.
+  bool stopped = false;
 };
 
 /// Stars for water used under thresholds such as (600, 500, 400): entry i

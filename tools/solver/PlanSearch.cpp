@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/solver/LevelFiles.h"
+#include "tools/solver/StopSignal.h"
 
 namespace bt::solver {
 
@@ -64,9 +65,9 @@ class Search {
       : key_(key), json_(json), o_(o), start_(std::chrono::steady_clock::now()) {}
 
   bool OutOfBudget() const {
-    if (runs_ >= o_.maxRuns) return true;
+    if (runs_ >= o_.maxRuns || !best_.error.empty() || StopRequested()) return true;
     if (o_.goodEnough > 0 && best_.won && best_.result.particles <= o_.goodEnough) return true;
-    return Seconds() >= o_.budgetSeconds;
+    return o_.budgetSeconds > 0 && Seconds() >= o_.budgetSeconds;
   }
   double Seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -76,6 +77,16 @@ class Search {
     RunOptions ro;
     ro.seed = o_.seed;
     RunResult r = RunPlan(key_, json_, plan, ro);
+    // A run cut short by a stop proves nothing; a document that does not
+    // load ends the search.
+    if (r.stopped) {
+      best_.stopped = true;
+      return {};
+    }
+    if (!r.error.empty()) {
+      best_.error = r.error;
+      return r;
+    }
     ++runs_;
     if (o_.onRun) o_.onRun(plan, r);
     if (!best_.won && !r.won && best_.plan.steps.empty()) {
@@ -94,6 +105,7 @@ class Search {
     best_.runs = runs_;
     best_.seconds = Seconds();
     best_.won = best_.result.won;
+    best_.stopped = best_.stopped || StopRequested();
     return best_;
   }
 

@@ -1,6 +1,7 @@
 // The solver: searches plans for one level and keeps the best it finds (won,
-// then least water, then soonest). Deterministic: the same level, budget and
-// seed give the same plan.
+// then least water, then soonest). Deterministic: the search is bounded by
+// work only (plans played, each a bounded number of frames), never by time,
+// so the same level, options and seed give the same plan on any machine.
 //
 //   1. a scan: pour at each whole x across the view for as long as still
 //      earns three stars (with the hint script's taps, before or after the
@@ -26,8 +27,10 @@ struct SearchOptions {
   uint32_t seed = kDefaultSeed;
   /// Most plans played for one level.
   int maxRuns = 400;
-  /// Most wall-clock seconds for one level; the search stops between runs.
-  double budgetSeconds = 120;
+  /// Most wall-clock seconds for one level, 0 for no limit (the default).
+  /// Only for an author in a hurry: with a limit the plan found depends on
+  /// the machine's speed, so nothing that gives a verdict may set one.
+  double budgetSeconds = 0;
   /// Stop early once a plan wins with at most this much water (0: never).
   int goodEnough = 0;
   /// Most water that still earns three stars (0: unknown); sets how long the
@@ -42,7 +45,12 @@ struct SearchOutcome {
   Plan plan;
   RunResult result;
   int runs = 0;
+  /// How long it took (for a person; the search never looks at it).
   double seconds = 0;
+  /// The level did not load: why (nothing was searched).
+  std::string error;
+  /// A stop signal ended the search early; the best plan is the best so far.
+  bool stopped = false;
 };
 
 /// Searches the level; `known` (may be empty) is played first, so a stored

@@ -1,15 +1,20 @@
 #include "tools/solver/Processes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+
+#include "tools/solver/StopSignal.h"
 
 extern char** environ;
 
@@ -35,6 +40,21 @@ pid_t Start(const ProcessJob& job) {
   return pid;
 }
 
+// After a stop the workers end within a frame; one that is stuck inside a
+// frame is killed after a grace period, so the stop never hangs.
+constexpr auto kStopGrace = std::chrono::seconds(20);
+
+pid_t WaitAfterStop(const std::map<pid_t, size_t>& running, std::chrono::steady_clock::time_point deadline,
+                    int& status) {
+  while (true) {
+    pid_t done = waitpid(-1, &status, WNOHANG);
+    if (done != 0) return done;
+    if (std::chrono::steady_clock::now() >= deadline)
+      for (const auto& [pid, job] : running) kill(pid, SIGKILL);
+    usleep(20 * 1000);
+  }
+}
+
 int ExitCode(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -44,25 +64,31 @@ int ExitCode(int status) {
 }  // namespace
 
 std::vector<int> RunProcesses(const std::vector<ProcessJob>& jobs, int parallel) {
-  std::vector<int> codes(jobs.size(), -1);
+  std::vector<int> codes(jobs.size(), kNotStarted);
   std::map<pid_t, size_t> running;
   size_t next = 0;
-  parallel = std::max(1, parallel);
-  while (next < jobs.size() || !running.empty()) {
-    while (next < jobs.size() && static_cast<int>(running.size()) < parallel) {
+  parallel = std::clamp(parallel, 1, kMaxStoppableChildren);
+  std::optional<std::chrono::steady_clock::time_point> killAt;
+  while ((next < jobs.size() && !StopRequested()) || !running.empty()) {
+    while (next < jobs.size() && !StopRequested() && static_cast<int>(running.size()) < parallel) {
       pid_t pid = Start(jobs[next]);
-      if (pid > 0) running[pid] = next;
+      if (pid > 0) {
+        running[pid] = next;
+        AddStoppableChild(pid);
+      }
       ++next;
     }
     if (running.empty()) continue;
     int status = 0;
-    pid_t done = waitpid(-1, &status, 0);
+    if (StopRequested() && !killAt) killAt = std::chrono::steady_clock::now() + kStopGrace;
+    pid_t done = killAt ? WaitAfterStop(running, *killAt, status) : waitpid(-1, &status, 0);
     if (done < 0) {
       if (errno == EINTR) continue;
       break;  // no children left to wait for
     }
     auto it = running.find(done);
     if (it == running.end()) continue;  // not one of ours
+    RemoveStoppableChild(done);
     codes[it->second] = ExitCode(status);
     running.erase(it);
   }

@@ -15,9 +15,15 @@ struct ProcessJob {
   std::filesystem::path output;
 };
 
+/// A job's code when it could not start, or was not started because a stop
+/// signal came first.
+inline constexpr int kNotStarted = -1;
+
 /// Runs the jobs, at most `parallel` at a time, and waits for all of them.
-/// Returns each job's exit code in job order: -1 when it could not start,
-/// 128 + the signal when it was killed.
+/// Returns each job's exit code in job order: kNotStarted when it did not
+/// start, 128 + the signal when it was killed. A stop signal (StopSignal.h)
+/// reaches the running jobs; no job starts after it, and the running ones
+/// are still waited for.
 std::vector<int> RunProcesses(const std::vector<ProcessJob>& jobs, int parallel);
 
 /// The running program's own path (to start copies of it).

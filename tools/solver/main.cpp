@@ -1,7 +1,7 @@
 // brimtide-solve: finds, checks and pictures the built-in levels.
 //
-//   brimtide-solve solve [KEY...] [--max-runs N] [--budget SECONDS] [--out FILE]
-//                        [--fresh] [--jobs N]
+//   brimtide-solve solve [KEY...] [--max-runs N] [--out FILE] [--fresh] [--jobs N]
+//                        [--budget SECONDS]
 //   brimtide-solve verify [KEY...] [--solutions FILE]
 //   brimtide-solve idle [KEY...] [--seconds S]
 //   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
@@ -13,15 +13,17 @@
 // Keys default to every built-in level (1001 to 1020). Levels are read from
 // levels/, solutions from levels/solutions.json. Exit 0 when every level
 // asked for passed (solve: won with three stars), 1 when one did not, 2 for a
-// bad command line.
+// bad command line, 128 + the signal when SIGTERM, SIGINT or SIGHUP stopped it
+// (what was found until then is written first).
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -32,6 +34,7 @@
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
 #include "tools/solver/Processes.h"
+#include "tools/solver/StopSignal.h"
 #include "tools/solver/Thumbnail.h"
 
 namespace bs = bt::solver;
@@ -42,14 +45,16 @@ struct Args {
   std::string command;
   std::vector<std::string> keys;
   int maxRuns = 400;
-  double budget = 120;
+  /// Seconds per level (solve), 0: no limit. Makes the result depend on the
+  /// machine; the tests never pass it.
+  double budget = 0;
   double idleSeconds = 10;
   std::string out;
   std::string solutions;
   bool verbose = false;
   /// Search without replaying the stored plans (solve).
   bool fresh = false;
-  /// Levels solved side by side (solve); 0: as many as the machine suggests.
+  /// Levels solved side by side (solve); 0: one per core this process may use.
   int jobs = 0;
   /// Internal: solve the keys in this process and write only their
   /// solutions to this file (a worker of a parallel solve).
@@ -68,9 +73,10 @@ int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
-               "  --budget S        most seconds per level (solve, default 120)\n"
+               "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
+               "                    then depends on the machine's speed; default: no limit)\n"
                "  --fresh           search from scratch, without replaying the stored plans (solve)\n"
-               "  --jobs N          levels solved side by side (solve, default: up to 8)\n"
+               "  --jobs N          levels solved side by side (solve, default: one per usable core)\n"
                "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
                "  --solutions FILE  solutions to replay (verify)\n"
                "  --seconds S       how long to wait without water (idle, default 10)\n"
@@ -92,10 +98,10 @@ bool Parse(int argc, char** argv, Args& a) {
     auto value = [&](double& v) { return i + 1 < argc && ParseNumber(argv[++i], v); };
     double v = 0;
     if (s == "--max-runs") {
-      if (!value(v) || v < 1) return false;
+      if (!value(v) || v < 1 || v > 1e6) return false;
       a.maxRuns = static_cast<int>(v);
     } else if (s == "--budget") {
-      if (!value(v) || v <= 0) return false;
+      if (!value(v) || !(v > 0)) return false;
       a.budget = v;
     } else if (s == "--seconds") {
       if (!value(v) || v <= 0) return false;
@@ -112,7 +118,7 @@ bool Parse(int argc, char** argv, Args& a) {
     } else if (s == "--fresh") {
       a.fresh = true;
     } else if (s == "--jobs") {
-      if (!value(v) || v < 1) return false;
+      if (!value(v) || v < 1 || v > bs::kMaxStoppableChildren) return false;
       a.jobs = static_cast<int>(v);
     } else if (s == "--worker") {
       if (i + 1 >= argc) return false;
@@ -165,8 +171,17 @@ bool SolveOne(const Args& a, const std::string& key, const bs::Solutions& stored
   bs::Plan known;
   if (auto it = stored.find(key); it != stored.end() && !a.fresh) known = it->second.plan;
   bs::SearchOutcome found = bs::SolveLevel(key, *json, o, known);
+  if (!found.error.empty()) {
+    std::cerr << "brimtide-solve: level " << key << " does not load: " << found.error << "\n";
+    std::printf("%-6s %-4s %9s %5s %8s %5s  %s\n", key.c_str(), "no", "-", "-", "-", "-", "does not load");
+    std::fflush(stdout);
+    return false;
+  }
+  // A stopped search shows what it had; its plan, when it won, is kept.
+  std::string plan = found.won ? found.plan.Describe() : "-";
+  if (found.stopped) plan = "(stopped) " + plan;
   std::printf("%-6s %-4s %9d %5d %8.1f %5d  %s\n", key.c_str(), found.won ? "yes" : "no", found.result.particles,
-              found.result.stars, found.seconds, found.runs, found.won ? found.plan.Describe().c_str() : "-");
+              found.result.stars, found.seconds, found.runs, plan.c_str());
   std::fflush(stdout);
   if (!found.won) return false;
   out = {found.plan, found.result.particles, found.result.stars, found.result.endFrame, o.seed};
@@ -184,10 +199,13 @@ bool Keeps(const Args& a, const bs::Solutions& stored, const std::string& key, c
   return found.frame < old.frame;
 }
 
+// One worker per core this process may run on (its CPU affinity: under
+// `taskset -c 0,1` that is two, whatever the machine has).
 int DefaultJobs(size_t levels) {
-  unsigned cores = std::thread::hardware_concurrency();
-  int jobs = cores > 1 ? static_cast<int>(cores / 2) : 1;
-  return std::clamp(jobs, 1, std::min(8, static_cast<int>(levels)));
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(cores, 1, std::clamp(static_cast<int>(levels), 1, bs::kMaxStoppableChildren));
 }
 
 // Each level in a worker process of its own, at most `jobs` at a time; the
@@ -205,8 +223,9 @@ bool SolveInWorkers(const Args& a, const std::filesystem::path& file, int jobs, 
   std::vector<bs::ProcessJob> work;
   for (const std::string& key : a.keys) {
     bs::ProcessJob job;
-    job.argv = {gSelf, "solve", key, "--max-runs", std::to_string(a.maxRuns), "--budget", std::to_string(a.budget),
-                "--out", file.string(), "--worker", (dir / (key + ".json")).string()};
+    job.argv = {gSelf, "solve", key, "--max-runs", std::to_string(a.maxRuns), "--out", file.string(), "--worker",
+                (dir / (key + ".json")).string()};
+    if (a.budget > 0) job.argv.insert(job.argv.end(), {"--budget", std::to_string(a.budget)});
     if (a.fresh) job.argv.push_back("--fresh");
     if (a.verbose) job.argv.push_back("--verbose");
     if (!gLevels.empty()) job.argv.insert(job.argv.end(), {"--levels", gLevels.string()});
@@ -225,11 +244,22 @@ bool SolveInWorkers(const Args& a, const std::filesystem::path& file, int jobs, 
     auto found = bs::ReadSolutions(dir / (key + ".json"));
     if (found && found->count(key)) solutions[key] = found->at(key);
     if (codes[i] != 0) allThreeStars = false;
-    if (codes[i] != 0 && codes[i] != 1) row = key + "    worker ended with code " + std::to_string(codes[i]);
+    if (codes[i] == bs::kNotStarted && bs::StopRequested()) row = key + "    not searched (stopped)";
+    else if (codes[i] != 0 && codes[i] != 1 && !(bs::StopRequested() && !row.empty()))
+      row = key + "    worker ended with code " + std::to_string(codes[i]);
     rows.push_back(row);
   }
   std::filesystem::remove_all(dir, ec);
   return allThreeStars;
+}
+
+// The exit status: a stop signal's status when one came, else 0 or 1.
+int Status(bool ok) {
+  if (bs::StopRequested()) {
+    std::cerr << "brimtide-solve: stopped by signal " << bs::StopSignal() << "\n";
+    return bs::StopExitCode();
+  }
+  return ok ? 0 : 1;
 }
 
 int Solve(const Args& a) {
@@ -252,6 +282,7 @@ int Solve(const Args& a) {
     PrintSolveHeader();
     bs::Solutions mine;
     for (const std::string& key : a.keys) {
+      if (bs::StopRequested()) break;
       bs::Solution s;
       bool won = SolveOne(a, key, solutions, s);
       if (won && Keeps(a, solutions, key, s)) {
@@ -267,14 +298,14 @@ int Solve(const Args& a) {
         return 1;
       }
     }
-    return allThreeStars ? 0 : 1;
+    return Status(allThreeStars);
   }
   auto written = bs::WriteSolutions(file, solutions);
   if (!written) {
     std::cerr << "brimtide-solve: " << written.error() << "\n";
     return 1;
   }
-  return allThreeStars ? 0 : 1;
+  return Status(allThreeStars);
 }
 
 int Verify(const Args& a) {
@@ -287,6 +318,7 @@ int Verify(const Args& a) {
   bool ok = true;
   std::printf("%-6s %-4s %9s %5s %6s\n", "level", "won", "particles", "stars", "frame");
   for (const std::string& key : a.keys) {
+    if (bs::StopRequested()) break;
     auto it = stored->find(key);
     auto json = Level(key);
     if (it == stored->end() || !json) {
@@ -297,15 +329,24 @@ int Verify(const Args& a) {
     bs::RunOptions ro;
     ro.seed = it->second.seed ? it->second.seed : bs::kDefaultSeed;
     bs::RunResult r = bs::RunPlan(key, *json, it->second.plan, ro);
+    if (r.stopped) break;
+    if (!r.error.empty()) {
+      std::cerr << "brimtide-solve: level " << key << " does not load: " << r.error << "\n";
+      std::printf("%-6s does not load\n", key.c_str());
+      ok = false;
+      continue;
+    }
     std::printf("%-6s %-4s %9d %5d %6d\n", key.c_str(), r.won ? "yes" : "no", r.particles, r.stars, r.endFrame);
+    std::fflush(stdout);
     if (!r.won || r.stars < 3) ok = false;
   }
-  return ok ? 0 : 1;
+  return Status(ok);
 }
 
 int Idle(const Args& a) {
   bool ok = true;
   for (const std::string& key : a.keys) {
+    if (bs::StopRequested()) break;
     auto json = Level(key);
     if (!json) {
       std::cerr << "brimtide-solve: " << json.error() << "\n";
@@ -317,18 +358,27 @@ int Idle(const Args& a) {
     bs::RunOptions ro;
     ro.settleFrames = 0;
     bs::RunResult r = bs::RunPlan(key, *json, wait, ro);
+    if (r.stopped) break;
+    if (!r.error.empty()) {
+      std::cerr << "brimtide-solve: level " << key << " does not load: " << r.error << "\n";
+      std::printf("%-6s does not load\n", key.c_str());
+      ok = false;
+      continue;
+    }
     std::printf("%-6s %s\n", key.c_str(), r.won ? "WON WITHOUT WATER" : (r.failed ? "lost without water" : "waits"));
+    std::fflush(stdout);
     if (r.won) ok = false;
   }
-  return ok ? 0 : 1;
+  return Status(ok);
 }
 
 // Where the duck is every half second while the plan plays (level authoring).
 void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& plan) {
   bs::LevelSession s(key, json);
+  if (!s.LoadError().empty()) return;  // the run after the trace says why
   int holdFrames = plan.steps.size() > 1 ? plan.steps[1].frames : 0;
   s.Press({plan.steps[0].x, plan.steps[0].y});
-  for (int f = 0; f < holdFrames + 600 && !s.Won() && !s.Failed(); ++f) {
+  for (int f = 0; f < holdFrames + 600 && !s.Won() && !s.Failed() && !bs::StopRequested(); ++f) {
     if (f == holdFrames) s.Release();
     s.RunFrames(1);
     if (f % 30 == 0) {
@@ -336,6 +386,7 @@ void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& 
       if (duck)
         std::printf("  %5.2fs duck (%.2f, %.2f) water %d\n", f / 60.0, duck->Position().x, duck->Position().y,
                     s.Particles());
+      std::fflush(stdout);
     }
   }
 }
@@ -345,9 +396,14 @@ void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& 
 int Shoot(const std::string& key, const std::string& json, float x, int holdFrames, double atSeconds,
           const std::filesystem::path& file) {
   bs::LevelSession s(key, json);
+  if (!s.LoadError().empty()) {
+    std::cerr << "brimtide-solve: level " << key << " does not load: " << s.LoadError() << "\n";
+    return 1;
+  }
   int at = static_cast<int>(atSeconds * 60);
   s.Press({x, 16});
   for (int f = 0; f < at; ++f) {
+    if (bs::StopRequested()) return Status(false);
     if (f == holdFrames) s.Release();
     s.RunFrames(1);
   }
@@ -370,13 +426,16 @@ int Play(int argc, char** argv) {
     else if (o == "--trace") trace = true;
     else if (o == "--shot" && i + 1 < argc) shot = argv[++i];
     else if (o == "--at" && i + 1 < argc) {
-      if (!ParseNumber(argv[++i], at) || at < 0) return Usage();
+      if (!ParseNumber(argv[++i], at) || !(at >= 0) || at > 3600) return Usage();
     } else return Usage();
   }
   if (argc < 5) return Usage();
   std::string key = argv[2];
   double x = 0, frames = 0;
-  if (!ParseNumber(argv[3], x) || !ParseNumber(argv[4], frames) || frames < 0) return Usage();
+  // At most an hour of pouring; a count past that is a typing error.
+  if (!ParseNumber(argv[3], x) || !std::isfinite(x) || !ParseNumber(argv[4], frames) || !(frames >= 0) ||
+      frames > 60 * 3600)
+    return Usage();
   auto json = Level(key);
   if (!json) {
     std::cerr << "brimtide-solve: " << json.error() << "\n";
@@ -388,6 +447,15 @@ int Play(int argc, char** argv) {
   if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot);
   if (trace) TraceDuck(key, *json, plan);
   bs::RunResult r = bs::RunPlan(key, *json, plan);
+  if (!r.error.empty()) {
+    std::cerr << "brimtide-solve: level " << key << " does not load: " << r.error << "\n";
+    return 1;
+  }
+  if (r.stopped) {
+    std::printf("%s: stopped at frame %d, %d particles so far\n", key.c_str(), r.frames, r.particles);
+    std::fflush(stdout);
+    return Status(false);
+  }
   std::printf("%s: %s, %d particles, %d stars, frame %d\n", key.c_str(),
               r.won ? "won" : (r.failed ? "lost" : "not won"), r.particles, r.stars, r.endFrame);
   return r.won ? 0 : 1;
@@ -398,6 +466,7 @@ int Thumbs(const Args& a) {
       a.out.empty() ? std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "LevelConfig" / "LevelTexture" : std::filesystem::path(a.out);
   bool ok = true;
   for (const std::string& key : a.keys) {
+    if (bs::StopRequested()) break;
     auto json = Level(key);
     auto done = json ? bs::RenderThumbnail(key, *json, dir / (key + ".png")) : bt::Result<bool>::Fail(json.error());
     if (!done) {
@@ -407,12 +476,13 @@ int Thumbs(const Args& a) {
     }
     std::printf("%s\n", (dir / (key + ".png")).string().c_str());
   }
-  return ok ? 0 : 1;
+  return Status(ok);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bs::InstallStopHandlers();
   Args a;
   gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);

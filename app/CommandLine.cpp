@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace bt {
+
+namespace {
+
+// The whole text as a base-10 int in [min, max]; nothing before or after it.
+bool ParseInt(std::string_view text, int min, int max, int& out) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+// The whole text as a finite decimal number ("300", "12.5").
+bool ParseCoordinate(std::string_view text, float& out) {
+  float v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
+  CommandLine o;
+  auto refuse = [&](std::string why) {
+    error = "brimtide: " + std::move(why);
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    // The value of an option that takes one; absent when the line ends.
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--showcase") o.showcase = true;
+    else if (a == "--play") o.play = true;
+    else if (a == "--dev") o.dev = true;
+    else if (a == "--editor") o.editor = true;
+    else if (a == "--screenshot") {
+      auto v = value();
+      if (!v || v->empty() || v->front() == '-')
+        return refuse("--screenshot needs a file name (--screenshot out.png)");
+      o.screenshot = std::string(*v);
+    } else if (a == "--touch") {
+      auto v = value();
+      size_t comma = v ? v->find(',') : std::string_view::npos;
+      if (!v || comma == std::string_view::npos || !ParseCoordinate(v->substr(0, comma), o.touchX) ||
+          !ParseCoordinate(v->substr(comma + 1), o.touchY) || o.touchX < 0 || o.touchY < 0)
+        return refuse("--touch needs a screen point in pixels, X,Y with both at least 0 (--touch 300,700), got " +
+                      (v ? Quoted(*v) : std::string("nothing")));
+      o.touch = true;
+    } else if (a == "--frames") {
+      auto v = value();
+      if (!v || !ParseInt(*v, 0, INT_MAX, o.frames))
+        return refuse("--frames needs a whole number from 0 to " + std::to_string(INT_MAX) + ", got " +
+                      (v ? Quoted(*v) : std::string("nothing")));
+    } else {
+      return refuse("unknown option " + Quoted(a) + " (try --help)");
+    }
+  }
+  return o;
+}
+
+std::string CommandLine::CheckTouchOnScreen(int width, int height) const {
+  if (!touch || (touchX <= static_cast<float>(width) && touchY <= static_cast<float>(height))) return "";
+  return "brimtide: --touch " + std::to_string(static_cast<long long>(touchX)) + "," +
+         std::to_string(static_cast<long long>(touchY)) + " is off the screen (" + std::to_string(width) + "x" +
+         std::to_string(height) + " pixels)";
+}
+
+const char* CommandLine::Usage() {
+  return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] "
+         "[--editor] [--verbose]\n"
+         "  --headless         run without a window (no display needed)\n"
+         "  --frames N         stop after N frames, 0 to 2147483647 (headless runs default to 120)\n"
+         "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
+         "  --play             start the last level played at once (no home window)\n"
+         "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
+         "  --showcase         the engine's test scene instead of the game\n"
+         "  --dev              show the developer panel on the home window\n"
+         "  --editor           the level editor (levels are saved to the level folder)\n"
+         "  --verbose          print the development log\n"
+         "\n"
+         "exit status: 0 when done; 1 when the game could not run (no display, a failed screenshot);\n"
+         "2 for a bad option; 128 + the signal's number when SIGTERM, SIGINT or SIGHUP stopped it\n"
+         "(143, 130, 129) - the game stops at the next frame and saves the profile first";
+}
+
+}  // namespace bt

@@ -1,0 +1,132 @@
+// One whole game frame with drawing, as the window shows it, on the software
+// renderer at 768 x 1024: a finger pours into a basin until the given number
+// of particles is live, then each iteration runs one frame (physics, every
+// component, HUD-free) and draws it. "Discs" draws the water the old way (one
+// disc per particle, every quad through SDL's triangle rasteriser); "Liquid"
+// draws it as one body with unrotated sprites copied as rectangles. Both pour
+// the same level from the same seed. The per-frame mean and 95th percentile
+// of the drawn frame, and of the drawing alone, are reported as counters (ms).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/game/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LiquidRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Store.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
+#include "level/SceneSetting.h"
+#include "level/scene/GameScene.h"
+#include "level/scene/GameSceneHooks.h"
+#include "level/scene/StartType.h"
+#include "water/ParticleGenerator.h"
+
+namespace bt {
+namespace {
+
+// A wide basin with walls, a slope above it, and the finger above the slope.
+constexpr const char* kLevel =
+    R"({"tutorialHint":"","root":[)"
+    R"({"sx":16,"sy":0.6,"r":0,"px":0,"py":-8,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":10,"r":0,"px":-8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":10,"r":0,"px":8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":0,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
+
+struct PourScene {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<LevelData> data;
+
+  explicit PourScene(bool liquid) {
+    Random::Seed(7);
+    engine = std::make_unique<Engine>(EngineConfig{});
+    auto dir = std::filesystem::temp_directory_path() / "brimtide-bench-draw";
+    std::filesystem::create_directories(dir);
+    Store::Open(dir / "profile.db");
+    RegisterGameComponents();
+    RegisterGameKinds();
+    SceneSetting::Reload();
+    GameSceneHooks::Get() = {};
+    GameSceneHooks::Get().openHomeView = [] {};
+    RegisterGameScene();
+    engine->LoadScene("GameScene");
+    engine->RunFrames(1);
+    if (!liquid) {
+      if (Node* plane = engine->FindWithTagFirst("MetaballPlane"))
+        if (auto* r = plane->GetComponent<LiquidRenderer>()) r->SetEnabled(false);
+      RenderSystem::Get().SetSpriteFastPath(false);
+    }
+    data = std::make_unique<LevelData>("1001", 0);
+    data->LevelJson = kLevel;
+    GameScene::scene->PlayLevel(*data, StartType::Home);
+    engine->RunFrames(30);  // behind the black transition
+    Vec3 s = Camera::main()->WorldToScreenPoint({-1, 6, 0});
+    Input::Get().Press({s.x, s.y});
+  }
+  ~PourScene() {
+    Input::Get().Release();
+    engine->Frame();
+    LevelStage::DestroyWorld(false);
+    GameSceneHooks::Get() = {};
+    RenderSystem::Get().SetSpriteFastPath(true);
+    engine.reset();
+    Store::Close();
+  }
+  int Live() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->particleCount() : 0; }
+};
+
+void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
+  if (ms.empty()) return;
+  double sum = 0;
+  for (double v : ms) sum += v;
+  std::sort(ms.begin(), ms.end());
+  state.counters[std::string(name) + "_mean_ms"] = sum / ms.size();
+  state.counters[std::string(name) + "_p95_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))];
+}
+
+void FrameDrawn(benchmark::State& state, bool liquid) {
+  PourScene scene(liquid);
+  const int live = static_cast<int>(state.range(0));
+  for (int i = 0; i < 6000 && scene.Live() < live; ++i) scene.engine->Frame();
+  std::vector<double> frame, draw;
+  frame.reserve(1 << 15);
+  draw.reserve(1 << 15);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    scene.engine->Frame();
+    auto t1 = Clock::now();
+    RenderSystem::Get().RenderFrame();
+    SDL_RenderFlush(RenderDevice::Current());  // SDL queues drawing: have it done
+    auto t2 = Clock::now();
+    if (frame.size() < frame.capacity()) {
+      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+      draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+  }
+  state.counters["live"] = scene.Live();
+  Stats(state, frame, "frame");
+  Stats(state, draw, "draw");
+}
+
+void BM_FrameDrawnDiscs(benchmark::State& state) { FrameDrawn(state, false); }
+void BM_FrameDrawnLiquid(benchmark::State& state) { FrameDrawn(state, true); }
+BENCHMARK(BM_FrameDrawnDiscs)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameDrawnLiquid)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace bt
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+// The game binary as it is started from a terminal, a script or a service
+// manager: option values it must refuse, the stop signals it must obey, and
+// the profile it must neither lose (a kill right after a win) nor touch when
+// it is damaged.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/store/KeyValueStore.h"
+#include "tests/app/GameProcess.h"
+#include "tests/support/TestEngine.h"
+
+namespace bt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A data folder for one run of the game, removed afterwards.
+struct DataFolder {
+  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
+  ~DataFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  operator const fs::path&() const { return path; }
+  fs::path path;
+};
+
+// The profile as a fresh start of the game would find it on disk.
+std::unique_ptr<KeyValueStore> ProfileOnDisk(const fs::path& dataDir) {
+  auto r = KeyValueStore::Open(dataDir / "profile.db");
+  EXPECT_TRUE(r.ok()) << r.error();
+  return r.ok() ? std::move(r.value()) : nullptr;
+}
+
+TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // the message must name this
+  } cases[] = {
+      {{"--headless", "--frames", "2147483648"}, "--frames"},  // once ran 120 frames without a word
+      {{"--headless", "--frames", "-1"}, "--frames"},
+      {{"--headless", "--frames", "12x"}, "--frames"},
+      {{"--headless", "--frames", ""}, "--frames"},
+      {{"--headless", "--frames"}, "--frames"},
+      {{"--headless", "--touch", "5"}, "--touch"},  // once accepted as the point 5,0
+      {{"--headless", "--touch", "300,"}, "--touch"},
+      {{"--headless", "--touch", "300,7e2"}, "--touch"},
+      {{"--headless", "--touch", "nan,700"}, "--touch"},
+      {{"--headless", "--touch", "-1,700"}, "--touch"},
+      {{"--headless", "--touch", "5000,700", "--frames", "1"}, "off the screen"},
+      {{"--headless", "--screenshot"}, "--screenshot"},
+      {{"--headless", "--speed", "2"}, "--speed"},
+  };
+  DataFolder data("game-options");
+  for (const Case& c : cases) {
+    std::string line;
+    for (auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    GameProcess game(c.args, data);
+    ASSERT_TRUE(game.Started());
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(game.ExitCode(), 2);
+    EXPECT_NE(out.find(c.named), std::string::npos) << out;
+  }
+  // Well-formed values still run.
+  GameProcess good({"--headless", "--frames", "3", "--touch", "300.5,700"}, data);
+  EXPECT_EQ(good.ExitCode(), 0) << good.ReadAll();
+}
+
+TEST(GameBinary, StopSignalsEndTheRunAtTheNextFrameAndSaveTheProfile) {
+  struct Mode {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  } modes[] = {
+      // Far more frames than the test would ever wait for.
+      {"headless", {"--headless", "--play", "--verbose", "--frames", "2147483647"}, {}},
+      // A window on SDL's dummy video driver: the windowed loop, in real time, with no X server.
+      {"windowed", {"--play", "--verbose"}, {"DISPLAY=:none", "SDL_VIDEODRIVER=dummy"}},
+  };
+  for (const Mode& mode : modes) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(mode.name) + ", " + strsignal(sig));
+      DataFolder data("game-signal");
+      GameProcess game(mode.args, data, mode.env);
+      ASSERT_TRUE(game.Started());
+      // The level is up and its play counted (held unsaved until the game stops).
+      ASSERT_TRUE(game.ReadUntil("levelStart")) << game.ReadAll();
+      ASSERT_EQ(kill(game.Pid(), sig), 0);
+      const std::string& out = game.ReadAll();
+      int status = game.Wait();
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of stopping: " << out;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+      EXPECT_NE(out.find("progress saved"), std::string::npos) << out;
+      auto profile = ProfileOnDisk(data);
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->GetInt("LSPlayLevelCount_1001"), 1) << "the shutdown did not save the store";
+      EXPECT_EQ(profile->GetString("LatelyLevelName"), "1001");
+    }
+  }
+}
+
+TEST(GameBinary, AWinSurvivesTheGameBeingKilledRightAfterIt) {
+  DataFolder data("game-win-kill");
+  // The finger held behind the duck of the first level carries it into the tub.
+  GameProcess game({"--headless", "--play", "--verbose", "--touch", "282,512", "--frames", "2147483647"}, data);
+  ASSERT_TRUE(game.Started());
+  ASSERT_TRUE(game.ReadUntil("level 1001 won")) << game.ReadAll();
+  // Killed at once: within the result's two seconds or just after it opened,
+  // with no clean shutdown either way.
+  ASSERT_EQ(kill(game.Pid(), SIGKILL), 0);
+  int status = game.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto profile = ProfileOnDisk(data);
+  ASSERT_TRUE(profile);
+  std::string passes = profile->GetString("PassLevelName");
+  EXPECT_EQ(passes.rfind("1001,", 0), 0u) << passes;
+  EXPECT_NE(passes.rfind("1001,0", 0), 0u) << "the win was lost: " << passes;
+  EXPECT_EQ(profile->GetString("MaxPassName"), "1002");
+  EXPECT_GT(profile->GetInt("MaxStarNum"), 0);
+}
+
+TEST(GameBinary, ADamagedProfileIsReportedAndLeftByteForByte) {
+  DataFolder data("game-damaged");
+  const std::string damaged = std::string("SQLite format 3") + std::string(4000, '\xA5');
+  {
+    std::ofstream out(data.path / "profile.db", std::ios::binary);
+    out << damaged;
+  }
+  GameProcess game({"--headless", "--frames", "30"}, data);
+  const std::string& out = game.ReadAll();
+  EXPECT_EQ(game.ExitCode(), 0) << out;
+  EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
+  EXPECT_EQ(ReadBytes(data.path / "profile.db"), damaged);
+}
+
+}  // namespace
+}  // namespace bt::test
