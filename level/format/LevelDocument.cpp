@@ -41,8 +41,8 @@ Result<LevelDocument> LevelDocument::Read(std::string_view text) {
   using R = Result<LevelDocument>;
   LevelDocument doc;
   if (IsBlank(text)) return doc;
-  // Checked on the text: parsing, dumping and destroying a tree all recurse
-  // per level, and a hostile document nested thousands deep overflows the stack.
+  // Checked on the text, before parsing: writing a tree back out recurses
+  // per level, and a hostile document nested thousands deep overflowed the stack.
   if (!JsonNestingWithin(text, limits::kMaxDocumentDepth))
     return R::Fail("level document nests deeper than " + std::to_string(limits::kMaxDocumentDepth) + " levels");
   Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
