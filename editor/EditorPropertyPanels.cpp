@@ -129,11 +129,13 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   if (auto* hint = dynamic_cast<HintObj*>(t)) return SetHintObj(hint);
   if (auto* belt = dynamic_cast<Conveyor*>(t)) {
     AddToggle("是否向右", belt->IsRight(), [belt](bool on) { belt->SetIsRight(on); }, false);
-    AddRow("速度", kDecimal, FormatFloat(belt->power()), Decimal(limits::kLinearSpeed, [belt](float v) { belt->SetPower(v); }));
+    AddRow("速度", kDecimal, FormatFloat(belt->power()),
+           Decimal(limits::kLinearSpeed, [belt](float v) { belt->SetPower(v); }));
     return;
   }
   if (auto* caster = dynamic_cast<PoleCaster*>(t)) {
-    AddRow("力", kDecimal, FormatFloat(caster->force), Decimal(limits::kForce, [caster](float v) { caster->force = v; }, true));
+    AddRow("力", kDecimal, FormatFloat(caster->force),
+           Decimal(limits::kForce, [caster](float v) { caster->force = v; }, true));
     return;
   }
   if (auto* breakable = dynamic_cast<InteractObj*>(t)) {
@@ -143,7 +145,8 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   }
   if (auto* spring = dynamic_cast<Spring*>(t)) {
     AddToggle("是否碰撞才激活", spring->isTrrige, [spring](bool on) { spring->isTrrige = on; }, false);
-    AddRow("质量", kDecimal, FormatFloat(spring->Mass()), Decimal(limits::kMass, [spring](float v) { spring->SetMass(v); }));
+    AddRow("质量", kDecimal, FormatFloat(spring->Mass()),
+           Decimal(limits::kMass, [spring](float v) { spring->SetMass(v); }));
     if (auto* slider = Find<ui::Slider>(otherTrans, "Slider")) {
       slider->node()->SetActive(true);
       Stack(slider->node());
@@ -208,7 +211,8 @@ void EditorTransformBorder::SetTeeterboard(Primitives* t) {
     });
   }
   if (auto* block = dynamic_cast<Block*>(t))
-    AddRow("速度", kDecimal, FormatFloat(block->speed), Decimal(limits::kAngularSpeed, [block](float v) { block->speed = v; }));
+    AddRow("速度", kDecimal, FormatFloat(block->speed),
+           Decimal(limits::kAngularSpeed, [block](float v) { block->speed = v; }));
 }
 
 // --- curve handles (rope ends, hint text) -------------------------------------------------------
