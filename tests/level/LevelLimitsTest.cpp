@@ -130,6 +130,15 @@ TEST_F(LevelLimitsTest, FuzzedDocumentsThatAbortedThePhysicsAreRefused) {
   }
 }
 
+TEST_F(LevelLimitsTest, AFanTurnedFiveDegreesBlowsWithoutAborting) {
+  // Found by the document fuzzer: the hull of the fan's thin swept box had
+  // nearly collinear corners, on which Box2D's own hull aborts (`m < 8`).
+  LevelLoad load = LoadAndPlay(
+      R"({"root":[{"sx":1,"sy":1,"r":5,"px":2,"py":4,"":"","type":"Fan","height":4,"width":1,"MaxForce":0,"MinForce":5}],"": "1"})",
+      false, 120);
+  EXPECT_TRUE(load.ok()) << load.error;
+}
+
 TEST_F(LevelLimitsTest, AHeapThatBlowsTheSolverUpStaysFiniteAndWritesALevelThatLoads) {
   // Found by the document fuzzer: a rope whose start fastens into thirty
   // stacked breakable objects under a saw. The solver blows up: the rope's
