@@ -4,7 +4,10 @@
 function(brimtide_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
     # GCC 12 reports std::string copies at -O2 and above as overlapping (a known false alarm).
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    # The libFuzzer build is the only clang build; gcc stays the judge of
+    # warnings, so clang's own warnings do not stop it.
+    $<$<AND:$<CXX_COMPILER_ID:Clang>,$<BOOL:${BRIMTIDE_LIBFUZZER}>>:-Wno-error>)
 endfunction()
 
 # brimtide_module(NAME <target> DIR <folder> [DEPS <targets...>] [EXCLUDE <subfolders...>])

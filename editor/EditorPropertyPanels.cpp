@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/Conveyor.h"
@@ -51,26 +52,28 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
-// A whole text that is a number; "", "-" and "2.5x" are not.
-std::optional<float> Number(const std::string& text) {
+// A whole text that is a number in the range a level may hold
+// (level/format/LevelLimits.h); "", "-", "2.5x", "nan" and 1e10 are not, so a
+// typed value the level could not load again never reaches the object.
+std::optional<float> Number(const std::string& text, ValueRange range) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
-  if (end == text.c_str() || *end) return std::nullopt;
+  if (end == text.c_str() || *end || !range.Holds(v)) return std::nullopt;
   return v;
 }
 
-std::optional<int> Whole(const std::string& text) {
+std::optional<int> Whole(const std::string& text, ValueRange range) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end) return std::nullopt;
+  if (end == text.c_str() || *end || !range.Holds(static_cast<float>(v))) return std::nullopt;
   return static_cast<int>(v);
 }
 
-std::function<void(const std::string&)> Decimal(std::function<void(float)> set, bool trim = false) {
-  return [set, trim](const std::string& text) {
-    if (auto v = Number(trim ? Trim(text) : text)) set(*v);
+std::function<void(const std::string&)> Decimal(ValueRange range, std::function<void(float)> set, bool trim = false) {
+  return [range, set, trim](const std::string& text) {
+    if (auto v = Number(trim ? Trim(text) : text, range)) set(*v);
   };
 }
 
@@ -117,7 +120,7 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   if (auto* rope = dynamic_cast<Rope*>(t)) return RopeEdit(rope);
   if (auto* saw = dynamic_cast<Serration*>(t)) {
     AddRow("宽度", kInteger, std::to_string(saw->width()), [saw](const std::string& s) {
-      if (auto v = Whole(s)) saw->SetWidth(*v);
+      if (auto v = Whole(s, {-1000, limits::kMaxSawTeeth})) saw->SetWidth(*v);
     });
     AddToggle("是否需要绑定", saw->needBind, [saw](bool on) { saw->needBind = on; }, false);
     return;
@@ -126,21 +129,24 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   if (auto* hint = dynamic_cast<HintObj*>(t)) return SetHintObj(hint);
   if (auto* belt = dynamic_cast<Conveyor*>(t)) {
     AddToggle("是否向右", belt->IsRight(), [belt](bool on) { belt->SetIsRight(on); }, false);
-    AddRow("速度", kDecimal, FormatFloat(belt->power()), Decimal([belt](float v) { belt->SetPower(v); }));
+    AddRow("速度", kDecimal, FormatFloat(belt->power()),
+           Decimal(limits::kLinearSpeed, [belt](float v) { belt->SetPower(v); }));
     return;
   }
   if (auto* caster = dynamic_cast<PoleCaster*>(t)) {
-    AddRow("力", kDecimal, FormatFloat(caster->force), Decimal([caster](float v) { caster->force = v; }, true));
+    AddRow("力", kDecimal, FormatFloat(caster->force),
+           Decimal(limits::kForce, [caster](float v) { caster->force = v; }, true));
     return;
   }
   if (auto* breakable = dynamic_cast<InteractObj*>(t)) {
     AddRow("质量", kDecimal, FormatFloat(breakable->mass),
-           Decimal([breakable](float v) { breakable->mass = v; }, true));
+           Decimal(limits::kMass, [breakable](float v) { breakable->mass = v; }, true));
     return;
   }
   if (auto* spring = dynamic_cast<Spring*>(t)) {
     AddToggle("是否碰撞才激活", spring->isTrrige, [spring](bool on) { spring->isTrrige = on; }, false);
-    AddRow("质量", kDecimal, FormatFloat(spring->Mass()), Decimal([spring](float v) { spring->SetMass(v); }));
+    AddRow("质量", kDecimal, FormatFloat(spring->Mass()),
+           Decimal(limits::kMass, [spring](float v) { spring->SetMass(v); }));
     if (auto* slider = Find<ui::Slider>(otherTrans, "Slider")) {
       slider->node()->SetActive(true);
       Stack(slider->node());
@@ -169,8 +175,9 @@ void EditorTransformBorder::SetOtherProperty(Primitives* t) {
         auto* f = dynamic_cast<Fan*>(weak.Get());
         if (!f) return;
         float v[4];
+        const ValueRange ranges[4] = {limits::kFanRegion, limits::kFanRegion, limits::kForce, limits::kForce};
         for (int i = 0; i < 4; ++i) {
-          auto n = fields[i] ? Number(fields[i]->text()) : std::nullopt;
+          auto n = fields[i] ? Number(fields[i]->text(), ranges[i]) : std::nullopt;
           if (!n) return;  // one bad field: nothing applies
           v[i] = *n;
         }
@@ -204,7 +211,8 @@ void EditorTransformBorder::SetTeeterboard(Primitives* t) {
     });
   }
   if (auto* block = dynamic_cast<Block*>(t))
-    AddRow("速度", kDecimal, FormatFloat(block->speed), Decimal([block](float v) { block->speed = v; }));
+    AddRow("速度", kDecimal, FormatFloat(block->speed),
+           Decimal(limits::kAngularSpeed, [block](float v) { block->speed = v; }));
 }
 
 // --- curve handles (rope ends, hint text) -------------------------------------------------------
@@ -216,7 +224,8 @@ void EditorTransformBorder::PlaceCurveHandle(Node* handle, Node* point) {
   rt->anchoredPosition = EditorUi::WorldToParentLocal(rt, point->Position());
 }
 
-void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space) {
+void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space,
+                                            Node* tether) {
   auto* rt = handle ? handle->GetComponent<ui::RectTransform>() : nullptr;
   if (!rt || !point) return;
   if (rt->Parent()) rt->anchoredPosition = EditorUi::ScreenToLocal(rt->Parent(), e.position);
@@ -224,6 +233,15 @@ void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handl
   Vec2 local{p.x, p.y};
   if (point->Parent() && point->Parent() != space)
     local = point->Parent()->InverseTransformPoint(space->TransformPoint(local));
+  local = {std::clamp(local.x, limits::kPosition.lo, limits::kPosition.hi),
+           std::clamp(local.y, limits::kPosition.lo, limits::kPosition.hi)};
+  if (tether && tether->Parent() == point->Parent()) {
+    // A longer rope would not load again.
+    Vec3 t = tether->LocalPosition();
+    Vec2 from{t.x, t.y};
+    if (Vec2::Distance(from, local) > limits::kMaxRopeLength)
+      local = from + (local - from).Normalized() * limits::kMaxRopeLength;
+  }
   point->SetLocalPosition({local.x, local.y, 0});
 }
 
@@ -243,8 +261,9 @@ void EditorTransformBorder::RopeEdit(Rope* rope) {
     auto* relay = handle->GetComponent<UGUIEvent>();
     if (!relay) relay = handle->AddComponent<UGUIEvent>();
     Node* space = rope->node();
-    relay->onDrag.Add([this, handle, point, space](ui::PointerEventData& e, UGUIEvent*) {
-      DragCurveHandle(e, handle, point, space);
+    Node* tether = ends[1 - i];
+    relay->onDrag.Add([this, handle, point, space, tether](ui::PointerEventData& e, UGUIEvent*) {
+      DragCurveHandle(e, handle, point, space, tether);
     });
   }
 }
@@ -316,16 +335,17 @@ void EditorTransformBorder::BuildMovePath(Primitives* t) {
       for (auto& ref : *rows) {
         Node* row = ref.Get();
         if (!row) continue;
+        if (c->movelist.size() == limits::kMaxPathPoints) return;  // as many points as a path holds
         auto* xf = Find<ui::InputField>(row, "X/Value");
         auto* yf = Find<ui::InputField>(row, "Y/Value");
         std::string xs = xf ? xf->text() : "", ys = yf ? yf->text() : "";
-        auto x = xs.empty() ? std::optional<float>(0) : Number(xs);
-        auto y = ys.empty() ? std::optional<float>(0) : Number(ys);
+        auto x = xs.empty() ? std::optional<float>(0) : Number(xs, limits::kPosition);
+        auto y = ys.empty() ? std::optional<float>(0) : Number(ys, limits::kPosition);
         if (!x || !y) return;  // the rows before it stay applied; later rows and the speed do not
         c->SetVec({*x, *y, 0});
       }
       if (speed)
-        if (auto v = Number(speed->text())) c->Speed = *v;
+        if (auto v = Number(speed->text(), limits::kLinearSpeed)) c->Speed = *v;
     });
   }
 }

@@ -20,10 +20,12 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
+#include "level/format/LevelLimits.h"
 #include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/TriggerObj.h"
+#include "mechanisms/hints/QuickHint.h"
 #include "screens/core/UGUIEvent.h"
 #include "screens/core/UiUtils.h"
 
@@ -119,7 +121,8 @@ void EditorTransformBorder::Init(const ViewArgs& args) {
       if (text.empty() || !target) return;
       char* end = nullptr;
       float r = std::strtof(text.c_str(), &end);
-      if (!end || *end) return;  // not a number: the angle stays
+      // Not a number, or an angle no level holds: the angle stays.
+      if (!end || *end || !limits::kRotation.Holds(r)) return;
       target->SetOriginalRotation({0, 0, r});
       target->node()->SetLocalEulerAngles({0, 0, r});
       moveTrans->SetLocalEulerAngles({0, 0, r});
@@ -300,6 +303,13 @@ void EditorTransformBorder::Update() {
 Primitives* EditorTransformBorder::CopyObj(bool isCopy) {
   LevelStage* stage = LevelStage::CurEditStageInst;
   if (!target || !stage) return nullptr;
+  // A copy adds an object; a variant change (isCopy false) replaces one.
+  if (isCopy && !stage->HasRoomFor(target->KindName())) {
+    const std::string text = EditorUi::LevelFullMessage(target->KindName());
+    Log::Error("<color=red>复制失败:</color>" + text);
+    if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(text, QuickHint::PosOffset::Middel);
+    return nullptr;
+  }
   auto made = EntitiesFactory::CopyObj(*target, isCopy);
   if (!made) {
     Log::Error("<color=red>复制失败:</color>" + made.error());

@@ -106,7 +106,9 @@ class EditorTransformBorder : public BaseView {
   void ShowAngle();
   void BindHandle(Node* handle, void (EditorTransformBorder::*drag)(ui::PointerEventData&, UGUIEvent*));
   void PlaceCurveHandle(Node* handle, Node* point);
-  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space);
+  /// Moves `point` under the pointer; with `tether`, never farther from it
+  /// than a rope may be long (the other end of the rope).
+  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space, Node* tether = nullptr);
   void BuildMovePath(Primitives* target);
   /// Places a new row or toggle below the ones before it in the property area.
   void Stack(Node* row);

@@ -30,6 +30,7 @@
 #include "engine/ui/Toggle.h"
 #include "level/LevelStage.h"
 #include "level/factory/EntitiesFactory.h"
+#include "level/format/LevelLimits.h"
 #include "level/objects/ObjType.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/Portal.h"
@@ -184,6 +185,13 @@ void EditorUIWindow::OnTemplateDrag(ui::PointerEventData& e, UGUIEvent* sender) 
   }
   auto kind = ParseObjType(sender->node()->name);
   if (!kind) return;
+  if (!stage->HasRoomFor(ObjTypeName(*kind))) {
+    // A level of more objects would not load again. Ending the pull here
+    // says so once, not on every move of the finger.
+    ui::EventSystem::Get().SetPressAndDragTarget(e, nullptr);
+    QuickMessage(EditorUi::LevelFullMessage(ObjTypeName(*kind)));
+    return;
+  }
   auto made = EntitiesFactory::Create(*kind, stage->GameObjParent, "");
   if (!made) {
     Log::Error("<color=red>无法创建:</color>" + sender->node()->name + " " + made.error());

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "level/format/LevelLimits.h"
 
 namespace bt::EditorUi {
 
@@ -92,6 +93,11 @@ float CanvasUnitsPerWorldUnit(const ui::RectTransform* rect) {
   float pixelsPerUnit = static_cast<float>(cam->pixelHeight()) / (2 * cam->orthographicSize);
   float scale = canvas->rootCanvas() ? canvas->rootCanvas()->scaleFactor : canvas->scaleFactor;
   return scale > 0 ? pixelsPerUnit / scale : pixelsPerUnit;
+}
+
+std::string LevelFullMessage(std::string_view kindName) {
+  if (kindName == "Duck") return "关卡鸭子已达上限：" + std::to_string(limits::kMaxDucks);
+  return "关卡物体已达上限：" + std::to_string(limits::kMaxObjects);
 }
 
 }  // namespace bt::EditorUi

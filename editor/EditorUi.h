@@ -1,8 +1,9 @@
 // Small helpers of the editor's windows: copying a node of a window template
 // (rows, toggles, palette items, list entries), the pointer in a UI node's
-// space, and the canvas scale of the level.
+// space, the canvas scale of the level, and the message of a full level.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -32,6 +33,10 @@ Vec2 ScreenToLocal(const ui::RectTransform* rect, Vec2 screen);
 Vec2 WorldToParentLocal(const ui::RectTransform* rect, Vec3 world);
 /// Canvas units per level world unit for `rect`'s canvas and the main camera.
 float CanvasUnitsPerWorldUnit(const ui::RectTransform* rect);
+
+/// What the author is told when the level holds as many objects (or, for a
+/// duck, as many ducks) as a level may: "关卡物体已达上限：300".
+std::string LevelFullMessage(std::string_view kindName);
 
 }  // namespace EditorUi
 }  // namespace bt

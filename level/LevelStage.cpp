@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/format/LevelDocument.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/objects/Primitives.h"
 #include "level/objects/StandInObj.h"
@@ -130,6 +131,7 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
   auto variant = ReadOptionalRecordString(record, "prefabType");
   if (!variant) return R::Fail(variant.error());
 
+  const size_t childrenBefore = GameObjParent->ChildCount();
   auto made = EntitiesFactory::Create(*type, GameObjParent, *variant);
   if (!made) return made;
   Primitives* obj = *made;
@@ -141,7 +143,9 @@ Result<Primitives*> LevelStage::CreateSingle(const Json& record, bool isEdit,
   if (isEdit) obj->Sleep();
   auto applied = obj->Deserialization(record);
   if (!applied) {
-    Engine::Destroy(obj->node());
+    // Everything the record made goes, a portal's second gate and a
+    // trigger's companion included.
+    for (size_t i = GameObjParent->ChildCount(); i-- > childrenBefore;) Engine::Destroy(GameObjParent->GetChild(i));
     return R::Fail("\"" + *type + "\": " + applied.error());
   }
   Register(obj);
@@ -231,6 +235,26 @@ void LevelStage::AddObjWithEditor(Primitives* obj) {
   if (std::any_of(loadedObj.begin(), loadedObj.end(), [obj](const WeakRef<Primitives>& r) { return r.Get() == obj; }))
     return;
   Register(obj);
+}
+
+size_t LevelStage::LiveObjectCount() const {
+  size_t n = 0;
+  for (const WeakRef<Primitives>& ref : loadedObj) {
+    Primitives* obj = ref.Get();
+    n += obj && !obj->IsDestroyPending() && !obj->node()->IsDestroyPending();
+  }
+  return n;
+}
+
+bool LevelStage::HasRoomFor(std::string_view kindName) const {
+  if (LiveObjectCount() >= limits::kMaxObjects) return false;
+  if (kindName != "Duck") return true;
+  size_t ducks = 0;
+  for (const WeakRef<Primitives>& ref : loadedObj) {
+    Primitives* obj = ref.Get();
+    ducks += obj && !obj->node()->IsDestroyPending() && obj->KindName() == "Duck";
+  }
+  return ducks < limits::kMaxDucks;
 }
 
 void LevelStage::RemoveObjWithEditor(Primitives* obj) {

@@ -1,11 +1,13 @@
 #include "level/SceneSetting.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
+#include "level/format/NumberFormat.h"
 
 namespace bt {
 
@@ -27,6 +29,49 @@ bool Usable(const Json& j, const char* key, bool (Json::*isType)() const, const 
   return false;
 }
 
+// The bounds of the fields that size or time something. A value outside them
+// (a negative particle cap, two billion particles reserved at level start, a
+// zero design height) keeps the default, with a line saying so.
+struct FieldRange {
+  const char* key;
+  double lo, hi;
+};
+constexpr FieldRange kHeightRange{"Height", 16, 16384};
+constexpr FieldRange kWidthRange{"Width", 16, 16384};
+constexpr FieldRange kCameraRange{"CameraAdjust", 1, 1000};
+constexpr FieldRange kWaterCountRange{"WaterMaxCount", 1, SceneSetting::kMostWaterParticles};
+constexpr FieldRange kSpawnIntervalRange{"WaterSpawnInterval", 0, 10};
+constexpr FieldRange kWaterForceRange{"waterForce", -1000, 1000};
+
+void Refuse(const FieldRange& r, const std::string& shown) {
+  Complain(std::string(r.key) + " is " + shown + ", outside " + FormatFloat(static_cast<float>(r.lo)) + " to " +
+           FormatFloat(static_cast<float>(r.hi)) + "; keeping the default");
+}
+
+bool InRange(const FieldRange& r, double v, const std::string& shown) {
+  if (v >= r.lo && v <= r.hi) return true;
+  Refuse(r, shown);
+  return false;
+}
+
+// The integer under key when it is one and lies in range; compared as the
+// JSON's own integer, so a value beyond int is never wrapped into range.
+std::optional<int> BoundedInt(const Json& j, const FieldRange& r) {
+  if (!Usable(j, r.key, &Json::is_number_integer, "an integer")) return std::nullopt;
+  const Json& v = j[r.key];
+  double value = v.is_number_unsigned() ? static_cast<double>(v.get<unsigned long long>())
+                                        : static_cast<double>(v.get<long long>());
+  if (!InRange(r, value, v.dump())) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<float> BoundedFloat(const Json& j, const FieldRange& r) {
+  if (!Usable(j, r.key, &Json::is_number, "a number")) return std::nullopt;
+  double v = j[r.key].get<double>();
+  if (!InRange(r, v, j[r.key].dump())) return std::nullopt;
+  return static_cast<float>(v);
+}
+
 std::optional<ObjType> ReadKind(const Json& v) {
   if (v.is_string()) return ParseObjType(v.get<std::string>());
   if (v.is_number_integer()) return static_cast<ObjType>(v.get<int32_t>());
@@ -41,15 +86,20 @@ SceneSetting SceneSetting::FromJson(const Json& j) {
     Complain("the asset is not a JSON object");
     return s;
   }
-  if (Usable(j, "Height", &Json::is_number_integer, "an integer")) s.Height = j["Height"].get<int>();
-  if (Usable(j, "Width", &Json::is_number_integer, "an integer")) s.Width = j["Width"].get<int>();
-  if (Usable(j, "CameraAdjust", &Json::is_number, "a number")) s.CameraAdjust = j["CameraAdjust"].get<float>();
+  if (auto v = BoundedInt(j, kHeightRange)) s.Height = *v;
+  if (auto v = BoundedInt(j, kWidthRange)) s.Width = *v;
+  if (auto v = BoundedFloat(j, kCameraRange)) s.CameraAdjust = *v;
   if (Usable(j, "FristLevelId", &Json::is_string, "a string")) s.FristLevelId = j["FristLevelId"].get<std::string>();
-  if (Usable(j, "WaterMaxCount", &Json::is_number_integer, "an integer"))
-    s.WaterMaxCount = j["WaterMaxCount"].get<int>();
-  if (Usable(j, "WaterSpawnInterval", &Json::is_number, "a number"))
-    s.WaterSpawnInterval = j["WaterSpawnInterval"].get<float>();
-  if (Usable(j, "waterForce", &Json::is_array, "an array")) s.waterForce = fields::ToVec3(j["waterForce"], s.waterForce);
+  if (auto v = BoundedInt(j, kWaterCountRange)) s.WaterMaxCount = *v;
+  if (auto v = BoundedFloat(j, kSpawnIntervalRange)) s.WaterSpawnInterval = *v;
+  if (Usable(j, "waterForce", &Json::is_array, "an array")) {
+    Vec3 force = fields::ToVec3(j["waterForce"], s.waterForce);
+    const double parts[3] = {force.x, force.y, force.z};
+    bool in = true;
+    for (double p : parts) in = in && std::isfinite(p) && p >= kWaterForceRange.lo && p <= kWaterForceRange.hi;
+    if (in) s.waterForce = force;
+    else Refuse(kWaterForceRange, j["waterForce"].dump());
+  }
   if (Usable(j, "RopeTexture", &Json::is_string, "a string")) s.RopeTexture = j["RopeTexture"].get<std::string>();
   if (Usable(j, "ObjTypeDic", &Json::is_array, "an array")) {
     for (const Json& e : j["ObjTypeDic"]) {

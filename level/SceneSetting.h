@@ -17,6 +17,9 @@ class SceneSetting {
  public:
   /// Resource path of the asset.
   static constexpr std::string_view kResourcePath = "SceneSetting";
+  /// The largest WaterMaxCount the asset may set (the emitter reserves room
+  /// for that many particles at level start).
+  static constexpr int kMostWaterParticles = 20000;
 
   /// Design height of the play area, pixels.
   int Height = 2048;
@@ -38,7 +41,8 @@ class SceneSetting {
   std::string RopeTexture;
 
   /// The instance: loaded from the asset on first read, defaults when there is
-  /// none. A field of the wrong type logs an error and keeps its default.
+  /// none. A field of the wrong type, or outside its range (docs/level-format.md),
+  /// logs an error and keeps its default.
   static SceneSetting& inst();
   /// Forgets the instance so the next inst() reads the asset again (tests, tools).
   static void Reload();

@@ -1,6 +1,7 @@
 #include "mechanisms/Balloon.h"
 
 #include "engine/physics/Rigidbody2D.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 
 namespace bt {
@@ -13,7 +14,7 @@ void Balloon::Awake() {
 Result<bool> Balloon::Deserialization(const bt::Json& record) {
   // Checked first so a record without its mass fails before the balloon
   // starts listening for taps.
-  auto m = ReadRecordNumber(record, "mass");
+  auto m = ReadRecordNumber(record, "mass", limits::kMass);
   if (!m) return Result<bool>::Fail(m.error());
   auto base = InteractObj::Deserialization(record);
   if (!base) return base;

@@ -5,6 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
 
@@ -34,7 +35,7 @@ Result<bool> Block::Deserialization(const bt::Json& record) {
   auto base = Teeterboard::Deserialization(record);
   if (!base) return base;
   if (record.contains("speed") && !record["speed"].is_null()) {
-    auto value = ReadRecordNumber(record, "speed");
+    auto value = ReadRecordNumber(record, "speed", limits::kAngularSpeed);
     if (!value) return Result<bool>::Fail(value.error());
     speed = *value;
   }

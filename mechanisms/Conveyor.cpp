@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "mechanisms/ConveyorCollider.h"
@@ -18,7 +19,8 @@ Result<float> ReadPower(const bt::Json& record) {
   if (it == record.end()) return Result<float>::Fail("record lacks \"power\"");
   auto text = RecordValueText(*it);
   auto value = text ? ParseFloat(*text) : std::nullopt;
-  return value.value_or(0.0f);
+  if (!value) return 0.0f;
+  return CheckRange("power", *value, limits::kLinearSpeed);
 }
 
 // "isright": required; its text "0" means rightward, anything else leftward.

@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Template.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 
@@ -70,8 +71,9 @@ void Fan::Awake() {
 Result<bool> Fan::Deserialization(const bt::Json& record) {
   float values[4];
   const char* keys[4] = {"height", "width", "MaxForce", "MinForce"};
+  const ValueRange ranges[4] = {limits::kFanRegion, limits::kFanRegion, limits::kForce, limits::kForce};
   for (int i = 0; i < 4; ++i) {
-    auto v = ReadRecordNumber(record, keys[i]);
+    auto v = ReadRecordNumber(record, keys[i], ranges[i]);
     if (!v) return Result<bool>::Fail(v.error());
     values[i] = *v;
   }

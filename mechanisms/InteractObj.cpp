@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/LevelStage.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
 #include "level/objects/EditObjData.h"
@@ -26,7 +27,7 @@ Result<bool> InteractObj::Deserialization(const bt::Json& record) {
   auto common = Primitives::Deserialization(record);
   if (!common) return common;
   if (record.contains("mass")) {
-    auto m = ReadRecordNumber(record, "mass");
+    auto m = ReadRecordNumber(record, "mass", limits::kMass);
     if (!m) return Result<bool>::Fail(m.error());
     mass = *m;
     if (rigidbody2D) rigidbody2D->SetMass(mass);

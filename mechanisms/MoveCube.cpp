@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Template.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -47,6 +48,11 @@ Result<std::vector<Vec3>> MoveCube::ParsePath(std::string_view text) {
     if (!x || !y)
       return Result<std::vector<Vec3>>::Fail("\"vec\" has a point that is not a number: \"" +
                                              std::string(parts[i]) + "|" + std::string(parts[i + 1]) + "\"");
+    for (float v : {*x, *y})
+      if (auto in = CheckRange("vec", v, limits::kPosition); !in) return Result<std::vector<Vec3>>::Fail(in.error());
+    if (points.size() == limits::kMaxPathPoints)
+      return Result<std::vector<Vec3>>::Fail("\"vec\" has more than " + std::to_string(limits::kMaxPathPoints) +
+                                             " points");
     points.push_back({*x, *y, 0});
   }
   return points;
@@ -59,7 +65,7 @@ std::string MoveCube::Serialize() {
 Result<bool> MoveCube::Deserialization(const bt::Json& record) {
   auto common = Primitives::Deserialization(record);
   if (!common) return common;
-  auto speed = ReadRecordNumber(record, "speed");
+  auto speed = ReadRecordNumber(record, "speed", limits::kLinearSpeed);
   if (!speed) return Result<bool>::Fail(speed.error());
   auto text = ReadRecordString(record, "vec");
   if (!text) return Result<bool>::Fail(text.error());

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
 
@@ -16,7 +17,7 @@ void PoleCaster::Awake() {
 Result<bool> PoleCaster::Deserialization(const bt::Json& record) {
   auto common = Primitives::Deserialization(record);
   if (!common) return common;
-  auto f = ReadRecordNumber(record, "force");
+  auto f = ReadRecordNumber(record, "force", limits::kForce);
   if (!f) return Result<bool>::Fail(f.error());
   force = *f;
   return true;

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 #include "level/LevelStage.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -41,9 +42,11 @@ void Portal::Awake() {
 
 Result<bool> Portal::Deserialization(const bt::Json& record) {
   const char* keys[6] = {"r1", "px1", "py1", "r2", "px2", "py2"};
+  const ValueRange ranges[6] = {limits::kRotation, limits::kPosition, limits::kPosition,
+                                limits::kRotation, limits::kPosition, limits::kPosition};
   float v[6];
   for (int i = 0; i < 6; ++i) {
-    auto value = ReadRecordNumber(record, keys[i]);
+    auto value = ReadRecordNumber(record, keys[i], ranges[i]);
     if (!value) return Result<bool>::Fail(value.error());
     v[i] = *value;
   }

@@ -1,6 +1,7 @@
 #include "mechanisms/RecordInteger.h"
 
 #include <charconv>
+#include <climits>
 #include <string>
 
 namespace bt {
@@ -9,7 +10,13 @@ Result<int> ReadRecordInteger(const Json& record, std::string_view key) {
   std::string k(key);
   auto it = record.find(k);
   if (it == record.end() || it->is_null()) return Result<int>::Fail("missing key \"" + k + "\"");
-  if (it->is_number_integer()) return static_cast<int>(it->get<long long>());
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+    return Result<int>::Fail("\"" + k + "\" is not an integer in range: " + it->dump());
+  if (it->is_number_integer()) {
+    long long v = it->get<long long>();
+    if (v < INT_MIN || v > INT_MAX) return Result<int>::Fail("\"" + k + "\" is not an integer in range: " + it->dump());
+    return static_cast<int>(v);
+  }
   if (it->is_string()) {
     const std::string& s = it->get_ref<const std::string&>();
     int value = 0;

@@ -14,6 +14,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -73,8 +74,16 @@ Result<bool> Rope::Deserialization(const bt::Json& record) {
   for (int i = 0; i < 4; ++i) {
     auto f = ParseFloat(parts[i]);
     if (!f) return R::Fail("\"vec\" part " + std::to_string(i + 1) + " is not a number: \"" + std::string(parts[i]) + "\"");
+    auto in = CheckRange("vec", *f, limits::kPosition);
+    if (!in) return R::Fail(in.error());
     v[i] = *f;
   }
+  // Each link is a body and a joint: the length bounds the chain. The slack
+  // lets a rope of the full length survive its ends' rounding in the text.
+  const float length = Vec2::Distance({v[0], v[1]}, {v[2], v[3]});
+  if (length > limits::kMaxRopeLength + 1e-3f)
+    return R::Fail("\"vec\" spans " + FormatFloat(length) + ", longer than a rope may be (" +
+                   FormatFloat(limits::kMaxRopeLength) + ")");
   if (!start || !end) return R::Fail("rope template lacks \"Start\" or \"End\"");
   // 4. Ends.
   start->SetLocalPosition({v[0], v[1], 0});
@@ -234,7 +243,12 @@ std::string Rope::Serialize() {
   w.Integer("isPole", isPole ? 1 : 0);
   std::string vec;
   if (start && end) {
-    Vec3 s = start->LocalPosition(), e = end->LocalPosition();
+    Vec3 s3 = start->LocalPosition(), e3 = end->LocalPosition();
+    // Within what a rope may be, so the record loads again even after play
+    // has flung the ends apart.
+    auto inRange = [](float v) { return std::clamp(v, limits::kPosition.lo, limits::kPosition.hi); };
+    Vec2 s{inRange(s3.x), inRange(s3.y)}, e{inRange(e3.x), inRange(e3.y)};
+    if (Vec2::Distance(s, e) > limits::kMaxRopeLength) e = s + (e - s).Normalized() * limits::kMaxRopeLength;
     vec = FormatFloat(s.x) + "|" + FormatFloat(s.y) + "|" + FormatFloat(e.x) + "|" + FormatFloat(e.y);
   }
   w.String("vec", vec);

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordWriter.h"
 #include "mechanisms/Balloon.h"
 #include "mechanisms/RecordInteger.h"
@@ -93,6 +94,9 @@ Result<bool> Serration::Deserialization(const bt::Json& record) {
   if (!common) return common;
   auto w = ReadRecordInteger(record, "width");
   if (!w) return Result<bool>::Fail(w.error());
+  if (*w > limits::kMaxSawTeeth)
+    return Result<bool>::Fail("\"width\" is " + std::to_string(*w) + ", more teeth than a saw has (" +
+                              std::to_string(limits::kMaxSawTeeth) + ")");
   auto bind = ReadRecordInteger(record, "bind");
   if (!bind) return Result<bool>::Fail(bind.error());
   SetWidth(*w);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -83,9 +84,9 @@ Result<bool> Spring::Deserialization(const bt::Json& record) {
   if (trigger == record.end()) return Result<bool>::Fail("record lacks \"isTrrige\"");
   if (!trigger->is_number_integer())
     return Result<bool>::Fail("\"isTrrige\" is not an integer: " + trigger->dump());
-  auto mass = ReadRecordNumber(record, "mass");
+  auto mass = ReadRecordNumber(record, "mass", limits::kMass);
   if (!mass) return Result<bool>::Fail(mass.error());
-  auto compress = ReadRecordNumber(record, "compressDis");
+  auto compress = ReadRecordNumber(record, "compressDis", limits::kCompressDistance);
   if (!compress) return Result<bool>::Fail(compress.error());
 
   isTrrige = trigger->get<long long>() == 1;

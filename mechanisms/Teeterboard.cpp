@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
 
@@ -24,7 +25,7 @@ std::string Teeterboard::Serialize() {
 }
 
 Result<bool> Teeterboard::ReadAchor(const bt::Json& record) {
-  auto value = ReadRecordNumber(record, "achor");
+  auto value = ReadRecordNumber(record, "achor", limits::kChoice);
   if (!value) return Result<bool>::Fail(value.error());
   if (*value != std::floor(*value)) return Result<bool>::Fail("\"achor\" is not an integer: " + record["achor"].dump());
   _achor = static_cast<Achor>(static_cast<int32_t>(*value));

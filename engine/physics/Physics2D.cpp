@@ -11,6 +11,7 @@
 #include "engine/physics/B2Convert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeUtil.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace bt {
@@ -172,29 +173,26 @@ int Physics2D::BoxCastNonAlloc(Vec2 origin, Vec2 size, float angle, Vec2 directi
   Vec2 corners[4] = {Vec2{-h.x, -h.y}.Rotated(angle), Vec2{h.x, -h.y}.Rotated(angle), Vec2{h.x, h.y}.Rotated(angle),
                      Vec2{-h.x, h.y}.Rotated(angle)};
   b2PolygonShape box;
-  b2Vec2 bv[4];
-  for (int i = 0; i < 4; ++i) bv[i] = ToB2(corners[i]);
-  box.Set(bv, 4);
-  // The swept area is the hull of the box at both ends.
+  if (!shapes::MakePolygon({corners[0], corners[1], corners[2], corners[3]}, box)) return 0;
+  // The swept area is the hull of the box at both ends, built about the
+  // origin and placed by the transform: far from the world's origin, corners
+  // added to the origin in floats collapse into a line and Box2D aborts. The
+  // hull is ours: Box2D's loops on nearly collinear corners of a thin box.
+  std::vector<Vec2> swept(corners, corners + 4);
+  if (len > b2_linearSlop)
+    for (Vec2 c : corners) swept.push_back(c + d * len);
   b2PolygonShape sweep;
-  b2Vec2 sv[8];
-  for (int i = 0; i < 4; ++i) {
-    sv[i] = ToB2(origin + corners[i]);
-    sv[i + 4] = ToB2(origin + corners[i] + d * len);
-  }
-  sweep.Set(sv, len > b2_linearSlop ? 8 : 4);
+  if (!shapes::MakePolygon(shapes::ConvexHull(swept), sweep)) return 0;
 
-  b2Transform id;
-  id.SetIdentity();
+  b2Transform start(ToB2(origin), b2Rot(0));
   b2AABB aabb;
-  sweep.ComputeAABB(&aabb, id, 0);
+  sweep.ComputeAABB(&aabb, start, 0);
   uint32_t mark = w.NextQueryMark();
   bool triggers = w.queriesHitTriggers;
-  b2Transform start(ToB2(origin), b2Rot(0));
   QueryAabb(w.World(), aabb, [&](b2Fixture* f) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
     if (!c || c->SeenInQuery(mark) || !Passes(c, layerMask, triggers)) return true;
-    if (!OverlapsShape(sweep, id, f)) return true;
+    if (!OverlapsShape(sweep, start, f)) return true;
     c->TakeQueryMark(mark);
     RaycastHit2D hit;
     hit.collider = c;

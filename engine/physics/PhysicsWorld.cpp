@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/B2Convert.h"
@@ -32,6 +33,7 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world (engine shutdown) must not touch it.
   for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
     rb->body_ = nullptr;
     rb->constraintJoint_ = nullptr;
     rb->world_ = nullptr;
@@ -43,6 +45,7 @@ PhysicsWorld::~PhysicsWorld() {
       c->registered_ = false;
     }
   for (Joint2D* j : joints_) {
+    if (!j) continue;
     j->joint_ = nullptr;
     j->world_ = nullptr;
   }
@@ -119,9 +122,18 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   if (rb->IsLiquid()) liquid_.Remove(rb);
   size_t i = rb->worldIndex_;
   if (i >= bodies_.size() || bodies_[i] != rb) return;
-  // Keep the order of the others: it decides the order of write-back.
-  bodies_.erase(bodies_.begin() + static_cast<long>(i));
-  for (size_t k = i; k < bodies_.size(); ++k) bodies_[k]->worldIndex_ = k;
+  // The others keep their order (it decides the order of write-back).
+  bodies_[i] = nullptr;
+  gaps_ = true;
+}
+
+void PhysicsWorld::Compact() {
+  if (!gaps_ || stepping_) return;
+  gaps_ = false;
+  std::erase(bodies_, nullptr);
+  for (size_t k = 0; k < bodies_.size(); ++k) bodies_[k]->worldIndex_ = k;
+  std::erase(joints_, nullptr);
+  for (size_t k = 0; k < joints_.size(); ++k) joints_[k]->worldIndex_ = k;
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
@@ -157,8 +169,8 @@ void PhysicsWorld::AddJoint(Joint2D* j) {
 void PhysicsWorld::RemoveJoint(Joint2D* j) {
   size_t i = j->worldIndex_;
   if (i >= joints_.size() || joints_[i] != j) return;
-  joints_.erase(joints_.begin() + static_cast<long>(i));
-  for (size_t k = i; k < joints_.size(); ++k) joints_[k]->worldIndex_ = k;
+  joints_[i] = nullptr;
+  gaps_ = true;
 }
 
 void PhysicsWorld::MarkAttachDirty(Node* node) {
@@ -181,21 +193,23 @@ void PhysicsWorld::FixedStep(float dt) { Step(dt); }
 
 void PhysicsWorld::SyncTransforms() {
   if (world_->IsLocked() || stepping_) return;
+  Compact();
   // 1. Code moves of body nodes teleport their bodies.
   for (Rigidbody2D* rb : bodies_)
-    if (rb->body_ && rb->node()->PlacementStamp() != rb->stamp_) rb->Teleport();
+    if (rb && rb->body_ && rb->node()->PlacementStamp() != rb->stamp_) rb->Teleport();
   // 2. Colliders follow their nodes, fields and layers.
   for (Collider2D* c : colliders_)
     if (c && c->active_) c->Sync();
   // 3. Mass and constraints of bodies whose shapes or settings changed.
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->body_) continue;
+    if (!rb || !rb->body_) continue;
     if (rb->constraintsDirty_) rb->ApplyConstraints();
     if (rb->massDirty_) rb->ApplyMass();
   }
   // 4. Joints whose bodies now exist.
   for (size_t i = 0; i < joints_.size(); ++i) {
     Joint2D* j = joints_[i];
+    if (!j) continue;
     if (j->pending_ && !j->broken_)
       j->TryCreate(*this);
     else if (j->joint_)
@@ -220,7 +234,28 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb) continue;
+    if (rb->body_ && rb->body_->IsEnabled() && RanAway(*rb->body_)) {
+      // A solver that blew up (conflicting joints, extreme mass ratios) goes
+      // on to infinities and NaN, on which Box2D's asserts abort: the body
+      // leaves the simulation where it last was, and the rest plays on.
+      Log::Warning("Rigidbody2D " + rb->node()->Path() + " ran away; taken out of the simulation");
+      rb->SetSimulated(false);
+      continue;
+    }
+    rb->AfterStep();
+  }
+}
+
+bool PhysicsWorld::RanAway(const b2Body& body) {
+  const b2Vec2& p = body.GetPosition();
+  const b2Vec2& v = body.GetLinearVelocity();
+  float a = body.GetAngle(), w = body.GetAngularVelocity();
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y) ||
+      !std::isfinite(a) || !std::isfinite(w))
+    return true;
+  return std::fabs(p.x) > kRunawayDistance || std::fabs(p.y) > kRunawayDistance;
 }
 
 // ---------------------------------------------------------------------------

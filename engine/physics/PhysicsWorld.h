@@ -51,6 +51,10 @@ class PhysicsWorld : public EngineSystem {
   void SetGravity(Vec2 g);
   int velocityIterations = 8;
   int positionIterations = 3;
+  /// How far from the origin a body may get, world units; one beyond it (or
+  /// with a state that is not finite) has run away and leaves the simulation.
+  /// Falling at Box2D's top speed it takes hours to get there.
+  static constexpr float kRunawayDistance = 1e6f;
   /// Whether ray and shape casts report trigger colliders.
   bool queriesHitTriggers = true;
 
@@ -115,6 +119,11 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void WriteBack();
+  /// A body whose state is not finite, or that is farther from the origin
+  /// than anything in play can go (kRunawayDistance).
+  static bool RanAway(const b2Body& body);
+  /// Closes the gaps that removed bodies and joints left, keeping the order.
+  void Compact();
   void ProcessContacts();
   void Dispatch(const Event& e);
   void DeliverSide(EventKind kind, const Pair& p, bool sideA);
@@ -127,10 +136,13 @@ class PhysicsWorld : public EngineSystem {
   LiquidSolver liquid_;
   b2Body* ground_ = nullptr;
   std::array<uint32_t, kLayerCount> masks_;
+  // In creation order; a removed entry is null until the next Compact(), so
+  // destroying a stage of n bodies costs n, not n squared.
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;  // by slot; null = free
   std::vector<uint32_t> freeSlots_;
   std::vector<Joint2D*> joints_;
+  bool gaps_ = false;
   std::vector<RawContact> raw_;
   std::vector<RawContact> rawWork_;
   std::vector<Pair> pairs_;

@@ -88,6 +88,30 @@ std::vector<Vec2> Weld(const std::vector<Vec2>& points, bool closed) {
   return out;
 }
 
+std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
+  std::erase_if(points, [](Vec2 p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+  std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (points.size() < 3) return points;
+  // A corner that turns by less than this sine is taken as straight.
+  constexpr float kStraight = 1e-4f;
+  auto turnsLeft = [](Vec2 a, Vec2 b, Vec2 c) {
+    Vec2 ab = b - a, bc = c - b;
+    return Vec2::Cross(ab, bc) > kStraight * ab.Length() * bc.Length();
+  };
+  // Andrew's monotone chain: the lower hull left to right, the upper back.
+  std::vector<Vec2> hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t floor = hull.size();
+    for (size_t k = 0; k < points.size(); ++k) {
+      Vec2 p = pass == 0 ? points[k] : points[points.size() - 1 - k];
+      while (hull.size() >= floor + 2 && !turnsLeft(hull[hull.size() - 2], hull.back(), p)) hull.pop_back();
+      hull.push_back(p);
+    }
+    hull.pop_back();  // the last point starts the other half
+  }
+  return hull;
+}
+
 bool MakePolygon(const std::vector<Vec2>& points, b2PolygonShape& out) {
   std::vector<Vec2> p = Weld(points, true);
   if (p.size() < 3 || p.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;

@@ -20,6 +20,11 @@ bool IsConvex(const std::vector<Vec2>& ccw);
 /// Splits a simple polygon (any winding) into convex pieces of at most
 /// b2_maxPolygonVertices corners, counter-clockwise.
 std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> points);
+/// The convex hull of the points, counter-clockwise, without the corners that
+/// turn by next to nothing: Box2D's own hull can loop on nearly collinear
+/// points and abort (`m < 8`), so a polygon made from many points (a swept
+/// box) goes through here first.
+std::vector<Vec2> ConvexHull(std::vector<Vec2> points);
 /// Drops points closer than Box2D's weld distance to the previous kept one.
 std::vector<Vec2> Weld(const std::vector<Vec2>& points, bool closed);
 

@@ -29,7 +29,9 @@ struct LevelDocument {
   /// Parses a document. The empty text (or only whitespace), which is what a
   /// level without objects is saved as, reads as no records and no hint.
   /// Fails on invalid JSON, a top level that is not an object, a missing or
-  /// non-array "root" and a "tutorialHint" that is not a string.
+  /// non-array "root" and a "tutorialHint" that is not a string, and on a
+  /// document beyond the limits of level/format/LevelLimits.h (nesting depth,
+  /// checked before anything recurses into it; records, ducks, hint steps).
   static Result<LevelDocument> Read(std::string_view text);
 };
 

@@ -1,5 +1,6 @@
 #include "level/format/RecordReader.h"
 
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 
 namespace bt {
@@ -52,10 +53,15 @@ Result<CommonRecordKeys> ReadCommonKeys(const Json& record) {
   struct Field {
     const char* key;
     float* target;
+    ValueRange range;
   };
-  const Field numbers[] = {{"sx", &keys.sx}, {"sy", &keys.sy}, {"r", &keys.r}, {"px", &keys.px}, {"py", &keys.py}};
+  const Field numbers[] = {{"sx", &keys.sx, limits::kSize},
+                           {"sy", &keys.sy, limits::kSize},
+                           {"r", &keys.r, limits::kRotation},
+                           {"px", &keys.px, limits::kPosition},
+                           {"py", &keys.py, limits::kPosition}};
   for (const Field& f : numbers) {
-    auto v = ReadRecordNumber(record, f.key);
+    auto v = ReadRecordNumber(record, f.key, f.range);
     if (!v) return R::Fail(v.error());
     *f.target = *v;
   }

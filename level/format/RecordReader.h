@@ -26,7 +26,8 @@ Result<std::string> ReadOptionalRecordString(const Json& record, std::string_vie
 std::optional<std::string> RecordValueText(const Json& value);
 
 /// The common keys: "sx", "sy", "r", "px", "py" and "type" required,
-/// "prefabType" optional (absent reads as "").
+/// "prefabType" optional (absent reads as ""). Sizes, rotation and position
+/// must lie in the ranges of level/format/LevelLimits.h.
 Result<CommonRecordKeys> ReadCommonKeys(const Json& record);
 
 }  // namespace bt

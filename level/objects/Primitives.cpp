@@ -1,5 +1,7 @@
 #include "level/objects/Primitives.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
 #include "level/objects/EditObjData.h"
@@ -57,8 +60,10 @@ std::string Primitives::WritePlacementKeys() {
   keys.sx = originalScale.x;
   keys.sy = originalScale.y;
   keys.r = OriginalRotation().z;
-  keys.px = originalPos.x;
-  keys.py = originalPos.y;
+  // Physics may carry an object beyond what a level holds (a fall, a solver
+  // blowing up); the record stays one that loads again.
+  keys.px = std::clamp(originalPos.x, limits::kPosition.lo, limits::kPosition.hi);
+  keys.py = std::clamp(originalPos.y, limits::kPosition.lo, limits::kPosition.hi);
   keys.prefabType = prefabType;
   keys.type = KindName();
   return WriteCommonKeys(keys);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "level/format/LevelLimits.h"
 #include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
 
@@ -30,10 +31,12 @@ void Axes(float degrees, float& c, float& s) {
 }
 
 // The change a grow of `a` makes to `current`: nothing when shrinking an
-// object already below its minimum, else clamped at the minimum.
+// object already below its minimum (or growing one already at the largest
+// size a level holds), else clamped at those bounds.
 float GrowBy(float current, float a, float minimum) {
   if (a < 0 && current < minimum) return 0;
-  return std::max(minimum, current + a) - current;
+  if (a > 0 && current >= limits::kSize.hi) return 0;
+  return std::clamp(current + a, minimum, limits::kSize.hi) - current;
 }
 
 }  // namespace

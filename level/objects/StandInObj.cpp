@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "level/format/JsonText.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 
@@ -15,12 +16,15 @@ struct PlacementKey {
   const char* key;
   float Vec3::*axis;
   Vec3 Primitives::*field;
+  ValueRange range;
 };
 
 const PlacementKey kPlacement[] = {
-    {"sx", &Vec3::x, &Primitives::originalScale},   {"sy", &Vec3::y, &Primitives::originalScale},
-    {"r", &Vec3::z, &Primitives::originalRotation}, {"px", &Vec3::x, &Primitives::originalPos},
-    {"py", &Vec3::y, &Primitives::originalPos},
+    {"sx", &Vec3::x, &Primitives::originalScale, limits::kSize},
+    {"sy", &Vec3::y, &Primitives::originalScale, limits::kSize},
+    {"r", &Vec3::z, &Primitives::originalRotation, limits::kRotation},
+    {"px", &Vec3::x, &Primitives::originalPos, limits::kPosition},
+    {"py", &Vec3::y, &Primitives::originalPos, limits::kPosition},
 };
 
 const PlacementKey* FindPlacement(std::string_view key) {
@@ -37,7 +41,7 @@ Result<bool> StandInObj::Deserialization(const bt::Json& record) {
   bool any = false;
   for (const PlacementKey& p : kPlacement) {
     if (!record.contains(p.key)) continue;
-    auto v = ReadRecordNumber(record, p.key);
+    auto v = ReadRecordNumber(record, p.key, p.range);
     if (!v) return Result<bool>::Fail(v.error());
     (this->*p.field).*p.axis = *v;
     any = true;

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "level/format/RecordReader.h"
 #include "level/format/RecordWriter.h"
@@ -42,6 +43,8 @@ Result<bool> HintObj::Deserialization(const bt::Json& record) {
     if (!text) return Result<bool>::Fail(text.error());
     auto point = ParsePoint(*text);
     if (!point) return Result<bool>::Fail(point.error());
+    for (float v : {point->x, point->y})
+      if (auto in = CheckRange("point", v, limits::kPosition); !in) return Result<bool>::Fail(in.error());
     if (textTrans) {
       Vec3 p = textTrans->LocalPosition();
       textTrans->SetLocalPosition({point->x, point->y, p.z});

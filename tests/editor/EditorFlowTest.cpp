@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/LevelPack.h"
 #include "mechanisms/Portal.h"
 #include "screens/core/UIManager.h"
@@ -80,6 +81,50 @@ TEST_F(EditorTest, MoveStretchAndRotateThroughTheFrame) {
   float z = std::fmod(tub->node()->LocalEulerAngles().z + 360, 360.0f);
   EXPECT_NEAR(z, 90, 0.5);
   EXPECT_EQ(frame->angle->text(), "90.00");
+}
+
+TEST_F(EditorTest, APaletteOrCopyBeyondTheMostObjectsALevelHoldsIsRefused) {
+  // A level of more objects would not load again, so the author is told at once.
+  std::string records;
+  for (size_t i = 0; i + 1 < limits::kMaxObjects; ++i)
+    records += std::string(i ? "," : "") + R"({"sx":1,"sy":1,"r":0,"px":6,"py":-6,"prefabType":"Box","type":"Primitives"})";
+  ASSERT_TRUE(LevelStage::LoadAllObjToEditing(R"({"tutorialHint":"","root":[)" + records + "]}").ok());
+  Primitives* tub = PullOut("Bathtub", {-3, 0, 0});  // the last one a level holds
+  ASSERT_NE(tub, nullptr);
+  ASSERT_EQ(LiveCount(), static_cast<int>(limits::kMaxObjects));
+  LogCapture log;
+  Tap(ScreenOf({-3, 0, 0}));
+  ASSERT_NE(Frame(), nullptr);
+  Input::Get().Queue({InputEvent::Type::KeyDown, {}, bt::Key::LeftControl});
+  Key(bt::Key::D);
+  Input::Get().Queue({InputEvent::Type::KeyUp, {}, bt::Key::LeftControl});
+  engine().RunFrames(1);
+  EXPECT_EQ(LiveCount(), static_cast<int>(limits::kMaxObjects));
+  EXPECT_TRUE(log.Contains("关卡物体已达上限：300"));
+  Tap(CentreOf(Window().openMenu));
+  Node* item = Window().scrollContent->FindChild("Duck");
+  ASSERT_NE(item, nullptr);
+  Drag(CentreOf(item), ScreenOf({2, 2, 0}), 8);
+  EXPECT_EQ(LiveCount(), static_cast<int>(limits::kMaxObjects));
+  // Removing one makes room again.
+  Tap(ScreenOf({-3, 0, 0}));
+  Key(bt::Key::Delete);
+  Tap(CentreOf(Window().openMenu));
+  EXPECT_NE(PullOut("Duck", {2, 2, 0}), nullptr);
+}
+
+TEST_F(EditorTest, TheEleventhDuckIsRefusedOtherKindsStillCome) {
+  std::string records;
+  for (size_t i = 0; i < limits::kMaxDucks; ++i)
+    records += std::string(i ? "," : "") + R"({"sx":1,"sy":1,"r":0,"px":6,"py":-6,"prefabType":"","type":"Duck"})";
+  ASSERT_TRUE(LevelStage::LoadAllObjToEditing(R"({"tutorialHint":"","root":[)" + records + "]}").ok());
+  Node* item = Window().scrollContent->FindChild("Duck");
+  ASSERT_NE(item, nullptr);
+  Drag(CentreOf(item), ScreenOf({2, 2, 0}), 8);
+  EXPECT_EQ(LiveCount(), static_cast<int>(limits::kMaxDucks));
+  EXPECT_NE(PullOut("Bathtub", {-3, 0, 0}), nullptr);
+  // What the editor holds loads again.
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
 }
 
 TEST_F(EditorTest, CopyWithControlDLeavesTwinsAndTheFrameOnTheFirst) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/Conveyor.h"
@@ -235,7 +236,9 @@ TEST_F(PanelTest, ConveyorCasterAndBreakableFieldsApply) {
   struct Step { bt::Key key; const char* typed; float mass; };
   for (Step st : {Step{bt::Key::Backspace, "", 12}, Step{bt::Key::Backspace, "", 12},
                   Step{bt::Key::Backspace, "", 1}, Step{bt::Key::Backspace, "", 1},
-                  Step{bt::Key::Unknown, "-", 1}, Step{bt::Key::Unknown, "2", -2}}) {
+                  Step{bt::Key::Unknown, "-", 1}, Step{bt::Key::Unknown, "2", 1},  // -2: no mass a level holds
+                  Step{bt::Key::Backspace, "", 1}, Step{bt::Key::Backspace, "", 1},
+                  Step{bt::Key::Unknown, "2", 2}}) {
     if (st.key != bt::Key::Unknown) Key(st.key);
     if (*st.typed) {
       Input::Get().TypeText(st.typed);
@@ -243,6 +246,31 @@ TEST_F(PanelTest, ConveyorCasterAndBreakableFieldsApply) {
     }
     EXPECT_FLOAT_EQ(balloon->mass, st.mass) << "text \"" << Field("质量")->text() << "\"";
   }
+}
+
+TEST_F(PanelTest, TypedValuesNoLevelHoldsNeverReachTheObject) {
+  // Typed one character a frame, each prefix that a level holds applies; the
+  // rest (thousands of teeth, a force Box2D overflows on) is ignored.
+  auto* saw = Select<Serration>("Serration");
+  ASSERT_NE(saw, nullptr);
+  Type(Field("宽度"), "100000");
+  EXPECT_EQ(saw->width(), 10);
+  DeleteSelected();
+
+  auto* caster = Select<PoleCaster>("PoleCaster");
+  ASSERT_NE(caster, nullptr);
+  Type(Field("力"), "99999");
+  EXPECT_FLOAT_EQ(caster->force, 9999);
+  DeleteSelected();
+
+  auto* fan = Select<Fan>("Fan");
+  ASSERT_NE(fan, nullptr);
+  std::string before = fan->GetJson();
+  Type(Field("风区高"), "1e10");
+  Tap(CentreOf(Frame()->sureBtn->node()));
+  EXPECT_EQ(fan->GetJson(), before);
+  // What was saved loads again.
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
 }
 
 TEST_F(PanelTest, FanAppliesOnlyOnConfirmAndAllOrNothing) {
@@ -344,6 +372,18 @@ TEST_F(PanelTest, RopeEndsFollowTheirHandlesAndTheRopeHasNoDeleteButton) {
   // The Delete key still deletes a rope.
   Key(bt::Key::Delete);
   EXPECT_EQ(LiveCount(), 0);
+}
+
+TEST_F(PanelTest, ARopeEndIsNeverDraggedFartherThanARopeMayBeLong) {
+  // A longer rope saves, but its level stops loading at the rope.
+  auto* rope = Select<Rope>("Rope");
+  ASSERT_NE(rope, nullptr);
+  rope->start->SetLocalPosition({-55, 0, 0});  // far out to the left, as after a zoomed-out drag
+  Node* p1 = Utils::FindNode(Utils::FindNode(Frame()->moveTrans, "BezierLine"), "P1");
+  Drag(CentreOf(p1), ScreenOf({12, 0, 0}));
+  Vec3 s = rope->start->LocalPosition(), e = rope->end->LocalPosition();
+  EXPECT_NEAR(Vec2::Distance({s.x, s.y}, {e.x, e.y}), limits::kMaxRopeLength, 0.01f);
+  EXPECT_TRUE(LevelStage::LoadAllObjToEditing(Stage()->GetJson()).ok());
 }
 
 TEST_F(PanelTest, HintKeyRedrawsAndItsTextFollowsTheHandle) {

@@ -147,3 +147,15 @@ TEST_F(PrimitivesTest, EditObjDataGivesTheStartingSizeAndShadowIsFound) {
   EXPECT_EQ(obj->mTrans, n);
   EXPECT_EQ(obj->rigidbody2D, nullptr);
 }
+
+TEST_F(PrimitivesTest, ResizingStopsAtTheLargestSizeALevelHolds) {
+  // Beyond it the saved level would stop loading at this object.
+  Built b = Build(SpriteDrawMode::Sliced, Shape::Box, false);
+  ASSERT_TRUE(b.obj->Deserialization(Rec(Record("Primitives", 499, 1, 0, 0, 0))));
+  b.obj->DragRight(5);
+  b.obj->DragUp(1000);
+  EXPECT_FLOAT_EQ(b.obj->OriginalScale().x, 500);
+  EXPECT_FLOAT_EQ(b.obj->OriginalScale().y, 500);
+  EXPECT_FLOAT_EQ(b.obj->OriginalPos().x, 0.5f);  // the left edge stays where it was
+  EXPECT_TRUE(b.obj->Deserialization(Rec(b.obj->GetJson())));
+}

@@ -22,7 +22,7 @@ TEST(ObjectRecords, KindKeysAppendAfterTheBaseText) {
 }
 
 TEST(ObjectRecords, WrittenRecordReadsBackToTheSamePlacement) {
-  CommonRecordKeys in{2.5f, 0.75f, -90, 123456.7f, -0.3333333f, "Ice", "Block"};
+  CommonRecordKeys in{2.5f, 0.75f, -90, 123.4567f, -0.3333333f, "Ice", "Block"};
   auto out = ReadCommonKeys(Json::parse("{" + WriteCommonKeys(in) + "}"));
   ASSERT_TRUE(out) << out.error();
   EXPECT_EQ(out->sx, in.sx);
@@ -35,13 +35,13 @@ TEST(ObjectRecords, WrittenRecordReadsBackToTheSamePlacement) {
 }
 
 TEST(ObjectRecords, NumbersReadAlikeAsJsonNumbersOrStrings) {
-  auto a = ReadCommonKeys(Json::parse(R"({"type":"Duck","py":"-2","px":1.5,"r":"90","sy":1E-05,"sx":"1.5"})"));
+  auto a = ReadCommonKeys(Json::parse(R"({"type":"Duck","py":"-2","px":1.5,"r":"90","sy":1E+02,"sx":"1.5"})"));
   ASSERT_TRUE(a) << a.error();
   EXPECT_EQ(a->px, 1.5f);
   EXPECT_EQ(a->sx, 1.5f);
   EXPECT_EQ(a->py, -2.0f);
   EXPECT_EQ(a->r, 90.0f);
-  EXPECT_EQ(a->sy, 1e-5f);
+  EXPECT_EQ(a->sy, 100.0f);
   EXPECT_EQ(a->prefabType, "");  // absent reads as the default variant
 }
 

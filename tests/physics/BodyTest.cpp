@@ -1,6 +1,8 @@
 // Bodies as a player sees them: falling, resting, held, switched, frozen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/physics/PhysicsFixture.h"
 
 namespace bt::test {
@@ -12,6 +14,24 @@ TEST_F(PhysicsTest, DynamicBoxFallsAndRestsOnGround) {
   RunSeconds(3);
   EXPECT_NEAR(box->Position().y, 0.5f, 0.03f);
   EXPECT_NEAR(box->Rotation(), 0.0f, 0.5f);
+}
+
+TEST_F(PhysicsTest, ABodyThatRunsAwayLeavesTheSimulationAndTheRestPlaysOn) {
+  // A solver that blows up (a rope fastened into a heap of stacked objects
+  // and a saw did) sends bodies to infinities and NaN, on which Box2D aborts.
+  Box("Ground", {0, -1}, {20, 1}, RigidbodyType2D::Static);
+  Node* nan = Ball("NaN", {-3, 2});
+  Node* far = Ball("Far", {3, 2});
+  Node* ball = Ball("Ball", {0, 2});
+  nan->GetComponent<Rigidbody2D>()->SetVelocity({std::nanf(""), 0});
+  far->SetPosition({2 * PhysicsWorld::kRunawayDistance, 0, 0});
+  RunSeconds(1);
+  for (Node* gone : {nan, far}) {
+    SCOPED_TRACE(gone->name);
+    EXPECT_FALSE(gone->GetComponent<Rigidbody2D>()->Simulated());
+    EXPECT_TRUE(std::isfinite(gone->Position().x) && std::isfinite(gone->Position().y));
+  }
+  EXPECT_NEAR(ball->Position().y, -0.38f, 0.05f);  // resting on the ground
 }
 
 TEST_F(PhysicsTest, ScaledNodeScalesItsColliderInTheSimulation) {

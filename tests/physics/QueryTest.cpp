@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Layers.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -70,6 +71,36 @@ TEST_F(QueryTest, BoxCastReturnsEveryCircleInsideTheSweptBoxAndNoneOutside) {
   ASSERT_EQ(side.size(), 1u);
   EXPECT_EQ(side[0].node()->name, "Side");
   EXPECT_NEAR(side[0].distance, 1.85f, 0.05f);
+}
+
+TEST_F(QueryTest, BoxCastFarFromTheOriginFindsWhatIsThereInsteadOfAborting) {
+  // A fan high above the world (found by the document fuzzer at y 7474099):
+  // its thin box, added to the origin in floats, was a line to Box2D.
+  for (float height : {0.0f, 4.0f}) {
+    SCOPED_TRACE(height);
+    Vec2 far{5, 7474099};
+    Node* near = Still("Near" + std::to_string(static_cast<int>(height)), far + Vec2{0, 0.5f}, "Box");
+    auto hits = Physics2D::BoxCastAll(far, {2, 0.01f}, 2, {0, 1}, height);
+    EXPECT_EQ(hits.size(), height > 0 ? 1u : 0u);
+    Engine::Destroy(near);
+  }
+}
+
+TEST_F(QueryTest, BoxCastsAtEveryAngleLengthAndPlaceBuildTheirShapesWithoutAborting) {
+  // A fan at (2, 4) turned 5 degrees aborted Box2D's hull of its sweep
+  // (`m < 8`): the thin box's corners were nearly in a line.
+  Still("Target", {2, 5}, "Box");
+  for (Vec2 origin : {Vec2{2, 4}, Vec2{0, 0}, Vec2{-997, 611}, Vec2{1000, -1000}})
+    for (float angle = 0; angle < 360; angle += 2.5f)
+      for (float width : {0.0f, 0.01f, 1.0f, 100.0f})
+        for (float height : {0.0f, 0.004f, 4.0f, 100.0f}) {
+          float rad = angle * 3.14159265f / 180;
+          Vec2 up{-std::sin(rad), std::cos(rad)};
+          Physics2D::BoxCastAll(origin, {width, 0.01f}, angle, up, height);
+        }
+  auto hits = Physics2D::BoxCastAll({2, 4}, {1, 0.01f}, 5, {-std::sin(0.0872665f), std::cos(0.0872665f)}, 4);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].node()->name, "Target");
 }
 
 TEST_F(QueryTest, RaycastFindsNearestColliderOnAllowedLayers) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Json.h"
 #include "level/format/LevelDocument.h"
+#include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
 
 namespace bt::solver {
@@ -32,6 +33,7 @@ Result<std::string> ReadLevel(const std::string& key, const std::filesystem::pat
 
 Result<std::vector<HintTap>> ReadHintTaps(const std::string& json) {
   using R = Result<std::vector<HintTap>>;
+  if (!JsonNestingWithin(json, limits::kMaxDocumentDepth)) return R::Fail("the level nests too deep to read");
   Json doc = Json::parse(json, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return R::Fail("the level is not a JSON object");
   std::vector<HintTap> taps;
