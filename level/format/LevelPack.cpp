@@ -56,7 +56,8 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
   // A pair costs at least two bytes, so a hostile pack of a few megabytes
   // could still log a million of these; the first ten of each kind tell.
   LimitedLog emptyKeys, duplicates;
-  for (int32_t index = 0; index < pack.count; ++index) {
+  size_t wholePairsEnd = in.Position();
+  for (int32_t index = 0; index < pack.count; ++index, wholePairsEnd = in.Position()) {
     auto key = in.ReadString();
     if (!key) {
       LogMissingPairs(pack.count, index, key.error());
@@ -84,6 +85,7 @@ LevelPackContents LevelPack::Read(std::span<const uint8_t> data) {
     }
     pack.entries.push_back(LevelPackEntry{std::move(*key), index, std::move(*json)});
   }
+  pack.strayBytes = data.size() - wholePairsEnd;
   emptyKeys.Finish([](size_t more) { return WithKey(kEmptyKey, MoreNotLogged(more)); });
   duplicates.Finish([](size_t more) { return WithKey(kDuplicate, MoreNotLogged(more)); });
   return pack;

@@ -96,6 +96,12 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   for (const LevelPackEntry& e : pack->entries)
     out << e.jsonIndex << "\t" << e.key << "\t" << e.json.size() << " bytes\n";
   out << "count " << pack->count << ", levels " << pack->entries.size() << "\n";
+  // Ids missing from the range are normal; bytes that make no whole pair are damage.
+  if (pack->strayBytes > 0) {
+    err << "brimtide-pack: " << args[1] << " is damaged: " << pack->strayBytes
+        << " bytes after the last whole level\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -144,14 +144,15 @@ TEST_F(PackTool, PacksWithoutLevelsFailToListWithAReason) {
   EXPECT_EQ(out_.str(), "count 0, levels 0\n");
 }
 
-TEST_F(PackTool, AHugeCountListsWhatIsThereWithTenLinesOfComplaint) {
+TEST_F(PackTool, AHugeCountWithACutPairListsWhatIsThereWithTenLinesOfComplaintAndFails) {
   // Count 2,147,483,647, one pair, then a pair cut short: before, the reader
   // retried the cut read at every index and printed a million lines in 30 s.
   std::string bytes("\xff\xff\xff\x7f\x04" "1001\x02{}\x04" "1002\xe8\x07{", 18);
   Write(dir_ / "huge.bytes", bytes);
   LogCapture log;
-  ASSERT_EQ(Run({"list", (dir_ / "huge.bytes").string()}), 0) << err_.str();
+  ASSERT_EQ(Run({"list", (dir_ / "huge.bytes").string()}), 1) << "the cut pair is damage";
   EXPECT_EQ(out_.str(), "0\t1001\t2 bytes\ncount 2147483647, levels 1\n");
+  EXPECT_NE(err_.str().find("is damaged: 6 bytes after the last whole level"), std::string::npos) << err_.str();
   EXPECT_EQ(log.Count("Length:2147483647:实际长度："), 11u);
   EXPECT_EQ(log.Entries().size(), 11u);
 }
