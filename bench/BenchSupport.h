@@ -1,5 +1,5 @@
 // Shared by the benchmark programs: a heap allocation counter and per-step
-// timing with the mean and the 95th percentile reported as counters.
+// timing with the mean and the 95th and 99th percentiles reported as counters.
 // Include from exactly one source file per program (it defines malloc).
 #pragma once
 
@@ -65,6 +65,7 @@ class StepClock {
     size_t n = sorted.size();
     state.counters["mean_ms"] = n ? sum / static_cast<double>(n) : 0;
     state.counters["p95_ms"] = n ? sorted[std::min(n - 1, n * 95 / 100)] : 0;
+    state.counters["p99_ms"] = n ? sorted[std::min(n - 1, n * 99 / 100)] : 0;
     state.counters["allocs_per_step"] = n ? static_cast<double>(allocs) / static_cast<double>(n) : 0;
   }
 

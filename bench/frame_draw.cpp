@@ -4,8 +4,9 @@
 // component, HUD-free) and draws it. "Discs" draws the water the old way (one
 // disc per particle, every quad through SDL's triangle rasteriser); "Liquid"
 // draws it as one body with unrotated sprites copied as rectangles. Both pour
-// the same level from the same seed. The per-frame mean and 95th percentile
-// of the drawn frame, and of the drawing alone, are reported as counters (ms).
+// the same level from the same seed. The per-frame mean, 95th and 99th
+// percentile of the drawn frame, and of the drawing alone, are reported as
+// counters (ms), with the heap allocations per drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/game/GameSetup.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -94,6 +96,7 @@ void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
   std::sort(ms.begin(), ms.end());
   state.counters[std::string(name) + "_mean_ms"] = sum / ms.size();
   state.counters[std::string(name) + "_p95_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))];
+  state.counters[std::string(name) + "_p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
 }
 
 void FrameDrawn(benchmark::State& state, bool liquid) {
@@ -104,7 +107,11 @@ void FrameDrawn(benchmark::State& state, bool liquid) {
   frame.reserve(1 << 15);
   draw.reserve(1 << 15);
   using Clock = std::chrono::steady_clock;
+  const uint64_t allocs = bench::g_allocations;
+  size_t frames = 0;
+  bench::g_measuring = true;
   for (auto _ : state) {
+    ++frames;
     auto t0 = Clock::now();
     scene.engine->Frame();
     auto t1 = Clock::now();
@@ -116,6 +123,10 @@ void FrameDrawn(benchmark::State& state, bool liquid) {
       draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
   }
+  bench::g_measuring = false;
+  // The timing buffers are reserved up front, so every allocation counted is the frame's.
+  state.counters["allocs_per_frame"] =
+      frames ? static_cast<double>(bench::g_allocations - allocs) / static_cast<double>(frames) : 0;
   state.counters["live"] = scene.Live();
   Stats(state, frame, "frame");
   Stats(state, draw, "draw");

@@ -3,8 +3,8 @@
 // per-frame visibility test, the duck and the physics layer with its liquid
 // pass — one whole frame update at a time, with N particles live (the cap
 // raised to N, so the emitter keeps pouring steadily at the cap by reusing
-// the oldest). Over a fixed stretch of frames: mean and 95th percentile time
-// and heap allocations per frame; once without drawing and once with the
+// the oldest). Over a fixed stretch of frames: mean, 95th and 99th percentile
+// time and heap allocations per frame; once without drawing and once with the
 // frame drawn into the headless target as the window would.
 #include <filesystem>
 #include <memory>

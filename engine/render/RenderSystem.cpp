@@ -34,10 +34,19 @@ void RenderSystem::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
 
 std::vector<Camera*> RenderSystem::SortedCameras() const {
   std::vector<Camera*> out;
-  for (Camera* c : cameras_)
-    if (c->IsActiveAndEnabled() && !c->IsDestroyPending()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  SortCameras(out);
   return out;
+}
+
+// Insertion sort by depth: stable, in place (std::stable_sort takes a
+// temporary buffer from the heap), and cheap for the few cameras a scene has.
+void RenderSystem::SortCameras(std::vector<Camera*>& out) const {
+  out.clear();
+  for (Camera* c : cameras_) {
+    if (!c->IsActiveAndEnabled() || c->IsDestroyPending()) continue;
+    out.push_back(c);
+    for (size_t i = out.size() - 1; i > 0 && out[i]->depth < out[i - 1]->depth; --i) std::swap(out[i], out[i - 1]);
+  }
 }
 
 void RenderSystem::Render() {
@@ -58,7 +67,8 @@ bool RenderSystem::BindScreen() {
 }
 
 void RenderSystem::RenderFrame() {
-  std::vector<Camera*> cams = SortedCameras();
+  std::vector<Camera*>& cams = frameCameras_;
+  SortCameras(cams);
   // Render textures first, so what shows them this frame shows fresh pictures.
   for (Camera* c : cams)
     if (c->targetTexture) RenderCamera(*c);

@@ -69,9 +69,11 @@ class RenderSystem : public EngineSystem {
   };
   void Collect(Node* node, uint32_t mask, uint32_t& seq);
   void GatherLiquids(const Camera& cam);
+  void SortCameras(std::vector<Camera*>& out) const;
   bool BindScreen();
 
   std::vector<Camera*> cameras_;
+  std::vector<Camera*> frameCameras_;  // RenderFrame's by depth, reused: no allocation per frame
   std::vector<DrawItem> items_;  // reused every camera: no allocation per frame
   std::vector<std::pair<LiquidRenderer*, int>> liquids_;  // with their sorting layers
   DrawContext ctx_;
