@@ -16,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A data folder for one run of the game, removed afterwards.
 struct DataFolder {
   explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
@@ -138,7 +133,7 @@ TEST(GameBinary, ADamagedProfileIsReportedAndLeftByteForByte) {
   const std::string& out = game.ReadAll();
   EXPECT_EQ(game.ExitCode(), 0) << out;
   EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
-  EXPECT_EQ(ReadBytes(data.path / "profile.db"), damaged);
+  EXPECT_EQ(ReadFileBytes(data.path / "profile.db"), damaged);
 }
 
 }  // namespace

@@ -31,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ProfileSafety : public EngineTest {
  protected:
   void SetUp() override {
@@ -123,7 +118,7 @@ TEST_F(ProfileSafety, ADamagedProfileIsAnnouncedOnceAboveTheHomeWindowAndLeftUnt
   LevelStage::DestroyWorld(false);
   UserModel::DestroyInst();
   Store::Close();
-  EXPECT_EQ(ReadBytes(ProfileFile()), damaged);
+  EXPECT_EQ(ReadFileBytes(ProfileFile()), damaged);
 }
 
 TEST_F(ProfileSafety, EachReasonReadsAsTheDialogSaysIt) {

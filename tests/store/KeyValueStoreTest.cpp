@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary);
   out << bytes;
@@ -165,7 +160,7 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedIsReportedAndLeftUntouched) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(problem, StoreProblem::Damaged);
   EXPECT_NE(r.error().find(text.string()), std::string::npos);
-  EXPECT_EQ(ReadBytes(text), content);
+  EXPECT_EQ(test::ReadFileBytes(text), content);
   EXPECT_TRUE(log.Contains("cannot open the store"));
 
   // A database, but another program's.
@@ -176,10 +171,10 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedIsReportedAndLeftUntouched) {
                          nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  const std::string before = ReadBytes(other);
+  const std::string before = test::ReadFileBytes(other);
   EXPECT_FALSE(KeyValueStore::Open(other, &problem).ok());
   EXPECT_EQ(problem, StoreProblem::Foreign);
-  EXPECT_EQ(ReadBytes(other), before);
+  EXPECT_EQ(test::ReadFileBytes(other), before);
 
   // A folder that cannot be made (a file stands where it should be).
   WriteBytes(dir_ / "blocker", "x");
@@ -200,14 +195,14 @@ TEST_F(KeyValueStoreTest, ADamagedStoreIsReportedAndLeftUntouched) {
     ASSERT_TRUE(s);
     for (int i = 0; i < 2000; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
   }
-  std::string bytes = ReadBytes(File());
+  std::string bytes = test::ReadFileBytes(File());
   ASSERT_GT(bytes.size(), 3 * 4096u);
   for (size_t i = 4096 + 100; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);  // scribble over pages
   WriteBytes(File(), bytes);
   StoreProblem problem = StoreProblem::None;
   EXPECT_FALSE(KeyValueStore::Open(File(), &problem).ok());
   EXPECT_EQ(problem, StoreProblem::Damaged);
-  EXPECT_EQ(ReadBytes(File()), bytes);
+  EXPECT_EQ(test::ReadFileBytes(File()), bytes);
 }
 
 TEST_F(KeyValueStoreTest, InMemoryStoreWorksButNeverClaimsToBeSaved) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Random.h"
 
@@ -53,6 +55,11 @@ const std::filesystem::path& EngineTest::TempDir() {
     temp_ = MakeTempDir(info ? info->name() : "test");
   }
   return temp_;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace bt::test

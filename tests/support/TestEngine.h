@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 
@@ -26,5 +27,8 @@ class EngineTest : public ::testing::Test {
 
 /// A fresh folder below the build's test data folder.
 std::filesystem::path MakeTempDir(const std::string& hint);
+
+/// A file's bytes as they are on disk; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);
 
 }  // namespace bt::test

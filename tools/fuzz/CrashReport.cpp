@@ -1,4 +1,5 @@
 #include "tools/fuzz/CrashReport.h"
+#include "tools/fuzz/Sanitizers.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -13,18 +14,6 @@
 namespace bt::fuzz {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAsan = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAsan = true;
-#else
-constexpr bool kAsan = false;
-#endif
-#else
-constexpr bool kAsan = false;
-#endif
 
 void WriteText(const char* text) {
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));

@@ -1,4 +1,5 @@
 #include "tools/fuzz/Supervisor.h"
+#include "tools/fuzz/Sanitizers.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,18 +34,6 @@ constexpr uint64_t kDone = ~0ull;
 constexpr size_t kHeadBytes = 16 * 1024;
 constexpr size_t kTailBytes = 24 * 1024;
 constexpr int kMinimiseTrials = 300;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAsan = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAsan = true;
-#else
-constexpr bool kAsan = false;
-#endif
-#else
-constexpr bool kAsan = false;
-#endif
 
 struct ChildOutcome {
   bool finished = false;     // the child said it ran every input it was given
