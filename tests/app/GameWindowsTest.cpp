@@ -20,6 +20,7 @@
 #include "screens/HomeView.h"
 #include "screens/core/UIManager.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/UiTap.h"
 
 namespace bt::test {
 namespace {
@@ -52,14 +53,7 @@ class GameWindows : public EngineTest {
   void TapNode(const char* path) {
     Node* n = home->node()->Find(path);
     ASSERT_NE(n, nullptr) << path;
-    auto* rt = n->GetComponent<ui::RectTransform>();
-    Rect r = rt->WorldRect();
-    Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    if (ui::Canvas* c = rt->canvas()) at = c->WorldToScreen(at);
-    Input::Get().Press(at);
-    engine().RunFrames(2);
-    Input::Get().Release(at);
-    engine().RunFrames(2);
+    TapAt(engine(), ScreenCentreOf(n));
   }
   UIManager* manager = nullptr;
   HomeView* home = nullptr;

@@ -25,6 +25,7 @@
 #include "screens/core/UIManager.h"
 #include "tests/store/EnvGuard.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/UiTap.h"
 
 namespace bt::test {
 namespace {
@@ -67,16 +68,7 @@ class ProfileSafety : public EngineTest {
       if (auto* n = dynamic_cast<SaveProblemView*>(v.Get()); n && !n->IsClosed()) out.push_back(n);
     return out;
   }
-  void Tap(Node* n) {
-    auto* rt = n->GetComponent<ui::RectTransform>();
-    Rect r = rt->WorldRect();
-    Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    if (ui::Canvas* c = rt->canvas()) at = c->WorldToScreen(at);
-    Input::Get().Press(at);
-    engine().RunFrames(2);
-    Input::Get().Release(at);
-    engine().RunFrames(2);
-  }
+  void Tap(Node* n) { TapAt(engine(), ScreenCentreOf(n)); }
 
   EnvGuard env;
   bool storeSaves = false;

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "profile/Utils.h"
+#include "tests/support/UiTap.h"
 
 namespace bt::test {
 
@@ -86,19 +87,8 @@ void ScreensTest::TearDown() {
   Templates::ClearCache();
 }
 
-Vec2 ScreensTest::ScreenCentre(Node* uiNode) {
-  auto* rt = uiNode->GetComponent<ui::RectTransform>();
-  Rect r = rt->WorldRect();
-  Vec2 world{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  ui::Canvas* canvas = rt->canvas();
-  return canvas ? canvas->WorldToScreen(world) : world;
-}
+Vec2 ScreensTest::ScreenCentre(Node* uiNode) { return ScreenCentreOf(uiNode); }
 
-void ScreensTest::Tap(Vec2 at) {
-  Input::Get().Press(at);
-  engine().RunFrames(2);
-  Input::Get().Release(at);
-  engine().RunFrames(2);
-}
+void ScreensTest::Tap(Vec2 at) { TapAt(engine(), at); }
 
 }  // namespace bt::test
