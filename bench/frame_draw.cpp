@@ -19,6 +19,7 @@
 
 #include "app/game/GameSetup.h"
 #include "bench/BenchSupport.h"
+#include "bench/GamePourScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -47,47 +48,6 @@ constexpr const char* kLevel =
     R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":0,"prefabType":"","type":"Primitives"},)"
     R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
 
-struct PourScene {
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<LevelData> data;
-
-  explicit PourScene(bool liquid) {
-    Random::Seed(7);
-    engine = std::make_unique<Engine>(EngineConfig{});
-    auto dir = std::filesystem::temp_directory_path() / "brimtide-bench-draw";
-    std::filesystem::create_directories(dir);
-    Store::Open(dir / "profile.db");
-    RegisterGameComponents();
-    RegisterGameKinds();
-    SceneSetting::Reload();
-    GameSceneHooks::Get() = {};
-    GameSceneHooks::Get().openHomeView = [] {};
-    RegisterGameScene();
-    engine->LoadScene("GameScene");
-    engine->RunFrames(1);
-    if (!liquid) {
-      if (Node* plane = engine->FindWithTagFirst("MetaballPlane"))
-        if (auto* r = plane->GetComponent<LiquidRenderer>()) r->SetEnabled(false);
-      RenderSystem::Get().SetSpriteFastPath(false);
-    }
-    data = std::make_unique<LevelData>("1001", 0);
-    data->LevelJson = kLevel;
-    GameScene::scene->PlayLevel(*data, StartType::Home);
-    engine->RunFrames(30);  // behind the black transition
-    Vec3 s = Camera::main()->WorldToScreenPoint({-1, 6, 0});
-    Input::Get().Press({s.x, s.y});
-  }
-  ~PourScene() {
-    Input::Get().Release();
-    engine->Frame();
-    LevelStage::DestroyWorld(false);
-    GameSceneHooks::Get() = {};
-    RenderSystem::Get().SetSpriteFastPath(true);
-    engine.reset();
-    Store::Close();
-  }
-  int Live() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->particleCount() : 0; }
-};
 
 void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
   if (ms.empty()) return;
@@ -100,7 +60,7 @@ void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
 }
 
 void FrameDrawn(benchmark::State& state, bool liquid) {
-  PourScene scene(liquid);
+  bench::GamePourScene scene({kLevel, {-1, 6}, 0, liquid, "brimtide-bench-draw"});
   const int live = static_cast<int>(state.range(0));
   for (int i = 0; i < 6000 && scene.Live() < live; ++i) scene.engine->Frame();
   std::vector<double> frame, draw;

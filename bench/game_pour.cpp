@@ -11,6 +11,7 @@
 
 #include "app/game/GameSetup.h"
 #include "bench/BenchSupport.h"
+#include "bench/GamePourScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -40,54 +41,17 @@ constexpr const char* kLevel =
     R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":5,"prefabType":"","type":"Primitives"},)"
     R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-16,"prefabType":"","type":"Duck"}]})";
 
-struct PourScene {
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<LevelData> data;
-
-  explicit PourScene(int cap) {
-    Random::Seed(7);
-    engine = std::make_unique<Engine>(EngineConfig{});
-    auto dir = std::filesystem::temp_directory_path() / "brimtide-bench";
-    std::filesystem::create_directories(dir);
-    Store::Open(dir / "profile.db");
-    RegisterGameComponents();
-    RegisterGameKinds();
-    SceneSetting::Reload();
-    SceneSetting::inst().WaterMaxCount = cap;
-    GameSceneHooks::Get() = {};
-    GameSceneHooks::Get().openHomeView = [] {};
-    RegisterGameScene();
-    engine->LoadScene("GameScene");
-    engine->RunFrames(1);
-    data = std::make_unique<LevelData>("1001", 0);
-    data->LevelJson = kLevel;
-    GameScene::scene->PlayLevel(*data, StartType::Home);
-    engine->RunFrames(30);  // behind the black transition
-    Vec3 s = Camera::main()->WorldToScreenPoint({-1, 8, 0});
-    Input::Get().Press({s.x, s.y});
-  }
-  ~PourScene() {
-    Input::Get().Release();
-    engine->Frame();
-    LevelStage::DestroyWorld(false);
-    GameSceneHooks::Get() = {};
-    engine.reset();
-    Store::Close();
-    SceneSetting::Reload();
-  }
-  int Live() const { return ParticleGenerator::Inst ? ParticleGenerator::Inst->particleCount() : 0; }
-};
 
 // Pours until `live` particles are in play, then a little longer so the
 // emitter is reusing the oldest.
-void PourUntil(PourScene& scene, int live) {
+void PourUntil(bench::GamePourScene& scene, int live) {
   for (int i = 0; i < 20000 && scene.Live() < live; ++i) scene.engine->Frame();
   scene.engine->RunFrames(60);
 }
 
 void BM_PourFrame(benchmark::State& state) {
   int live = static_cast<int>(state.range(0));
-  PourScene scene(live);
+  bench::GamePourScene scene({kLevel, {-1, 8}, live});
   PourUntil(scene, live);
   bench::StepClock(kMeasuredFrames).Run(state, [&] { scene.engine->Frame(); });
   state.counters["live"] = scene.Live();
@@ -98,7 +62,7 @@ BENCHMARK(BM_PourFrame)
 
 void BM_PourFrameDrawn(benchmark::State& state) {
   int live = static_cast<int>(state.range(0));
-  PourScene scene(live);
+  bench::GamePourScene scene({kLevel, {-1, 8}, live});
   PourUntil(scene, live);
   bench::StepClock(kMeasuredFrames).Run(state, [&] {
     scene.engine->Frame();
