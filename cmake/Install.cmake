@@ -67,7 +67,8 @@ foreach(page ${_man_pages})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${_man_gz})
 
-install(FILES "${_pkg}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Debian names the folder after the package.
+install(FILES "${_pkg}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/brimtide")
 
 # The Debian package: `cpack -G DEB` in the build folder (docs/installing.md).
 set(CPACK_PACKAGE_NAME "brimtide")
@@ -88,3 +89,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The install check from this tree as it is built: cmake --install into a
+# throw-away prefix, the file set and the installed game's runs. The package
+# half (cpack, dpkg -x) is in the full `bash tools/check-install.sh`.
+if(BRIMTIDE_BUILD_TESTS)
+  add_test(NAME install.prefix_checks
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check-install.sh --tree ${CMAKE_BINARY_DIR} --no-package)
+  set_tests_properties(install.prefix_checks PROPERTIES TIMEOUT 600)
+endif()
