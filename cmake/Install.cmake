@@ -76,9 +76,12 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Brimtide")
 set(CPACK_PACKAGE_CONTACT "Brimtide maintainers <maintainers@brimtide.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle game: pour water to carry the duck into the bathtub")
-set(CPACK_PACKAGE_DESCRIPTION "Hold the mouse button and a nozzle pours water: a stream of small discs that \
-flows over blocks, ropes, springs, fans, conveyors, portals and saws and must carry the Duck into the \
-Bathtub. Twenty levels with one to three stars by how little water was used, and a level editor.")
+# Debian's extended description in short lines (CPack puts the summary above).
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Hold the mouse button and a nozzle pours water: a stream of small discs"
+  "that flows over blocks, ropes, springs, fans, conveyors, portals and saws"
+  "and must carry the Duck into the Bathtub. Twenty levels, one to three"
+  "stars by how little water was used, and a level editor.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")

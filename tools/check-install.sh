@@ -50,7 +50,9 @@ finish() {
 if [ -z "$tree" ]; then
   stage "building the release preset"
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "${JOBS:-$(nproc)}" >/dev/null
+  # Only what is installed: the release preset also holds the benchmarks.
+  cmake --build --preset release -j "${JOBS:-$(nproc)}" \
+    --target brimtide brimtide-level brimtide-pack brimtide-solve man_pages >/dev/null
   tree=build/release
 fi
 tree=$(cd "$tree" && pwd)
@@ -174,6 +176,22 @@ check_tools() {
   else
     fail "$where: brimtide-level on the installed level 1001:"; cat "$work/level.log"
   fi
+  if env -u BRIMTIDE_ASSETS HOME="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      "$root/bin/brimtide-solve" verify 1001 >"$work/solve.log" 2>&1; then
+    pass "$where: brimtide-solve replays the installed plan of 1001 with three stars"
+  else
+    fail "$where: brimtide-solve verify 1001 from the installed levels:"; cat "$work/solve.log"
+  fi
+  # An installed solver keeps out of the installed data unless told where to write.
+  local plans=$root/share/brimtide/levels/solutions.json before status=0
+  before=$(cksum <"$plans")
+  env -u BRIMTIDE_ASSETS HOME="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$root/bin/brimtide-solve" solve 1001 --max-runs 1 --jobs 1 >"$work/solve.log" 2>&1 || status=$?
+  if [ "$status" -eq 2 ] && [ "$(cksum <"$plans")" = "$before" ] && grep -q -- "--out" "$work/solve.log"; then
+    pass "$where: brimtide-solve solve without --out leaves the installed plans alone"
+  else
+    fail "$where: brimtide-solve solve without --out exited $status:"; cat "$work/solve.log"
+  fi
   local pack=$root/share/brimtide/assets/LevelConfig/OfficialJson.bytes
   if "$root/bin/brimtide-pack" list "$pack" >"$work/pack.log" 2>&1 && [ "$(grep -c . "$work/pack.log")" -ge 20 ]; then
     pass "$where: brimtide-pack lists the installed pack"
@@ -201,13 +219,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "      Depends: $depends"
 # What the binaries link (found by dpkg-shlibdeps) and the font they open.
+names=$(tr ',|' '\n\n' <<<"$depends" | awk 'NF {print $1}')
 for want in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libbox2d2 \
             libsqlite3-0 libcurl4 libssl3 libfontconfig1 libstdc++6 libc6 fonts-wqy-microhei; do
-  if grep -Eq "(^|, |\| )$want( |,|$)" <<<"$depends"; then pass "depends on $want"
+  if grep -qxF "$want" <<<"$names"; then pass "depends on $want"
   else fail "Depends lacks $want"; fi
 done
 # Every dependency is installed here at a version it accepts, so the package
 # installs on this Debian machine as it stands.
+unmet=0
 IFS=',' read -ra clauses <<<"$depends"
 for clause in "${clauses[@]}"; do
   met=0
@@ -222,9 +242,9 @@ for clause in "${clauses[@]}"; do
     case "$op" in ">=") op=ge ;; "<=") op=le ;; "=") op=eq ;; ">>") op=gt ;; "<<") op=lt ;; esac
     if dpkg --compare-versions "$have" "$op" "$ver"; then met=1; break; fi
   done
-  [ "$met" -eq 1 ] || fail "dependency not met on this machine:$clause"
+  [ "$met" -eq 1 ] || { fail "dependency not met on this machine:$clause"; unmet=1; }
 done
-pass "every dependency is met on this machine"
+[ "$unmet" -eq 0 ] && pass "every dependency is met on this machine"
 
 (expected_files games | sed 's|^|usr/|'; ) | sort >"$work/deb-expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/deb-files"
