@@ -11,7 +11,8 @@
 #   4. `cpack -G DEB`: section, dependencies and file list of the package,
 #      the dependencies present on this machine,
 #   5. unpacks the package into a throw-away root (dpkg -x) and runs the game
-#      from there the same way.
+#      from there the same way, and once in a window on a virtual display
+#      through the desktop entry's command.
 #
 #   bash tools/check-install.sh                 all of it
 #   bash tools/check-install.sh --tree DIR --no-package
@@ -266,6 +267,20 @@ dpkg -x "$deb" "$root"
 check_runs "$root/usr/games/brimtide" "package"
 check_reads_own_data "$root/usr" "$root/usr/games/brimtide" "package"
 check_tools "$root/usr" "package"
+
+# The desktop entry's command, found through the PATH as a desktop starts
+# it, opens a window (on a virtual display) and runs 60 frames.
+command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")
+home=$(mktemp -d "$work/home.XXXXXX")
+status=0
+env -u BRIMTIDE_ASSETS -u BRIMTIDE_DATA_DIR -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY \
+  HOME="$home" XDG_DATA_HOME="$home/xdg-data" SDL_AUDIODRIVER=dummy PATH="$root/usr/games:$PATH" \
+  xvfb-run -a $command --frames 60 >"$work/run.log" 2>&1 || status=$?
+if [ "$status" -eq 0 ] && [ -s "$home/xdg-data/brimtide/profile.db" ]; then
+  pass "package: the desktop entry's \"$command\" runs in a window, profile in the XDG folder"
+else
+  fail "package: the desktop entry's \"$command\" in a window exited $status:"; cat "$work/run.log"
+fi
 
 finish
 echo "brimtide: install and package checks passed"
