@@ -14,6 +14,7 @@
 #include "mechanisms/PoleCaster.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/Rope.h"
+#include "mechanisms/CrackStages.h"
 #include "mechanisms/RotateUV.h"
 #include "mechanisms/Serration.h"
 #include "mechanisms/Spring.h"
@@ -35,6 +36,7 @@ void RegisterMechanismComponents() {
   ComponentRegistry::RegisterType<CollisionReceive>("CollisionReceive");
   ComponentRegistry::RegisterType<ColliderTrigger>("ColliderTrigger");
   RotateUV::RegisterTemplateType();
+  CrackStages::RegisterTemplateType();
 }
 
 // One line per kind; keep it a plain list.

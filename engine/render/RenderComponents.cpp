@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeSprite.h"
+#include "engine/render/Spin.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/resources/JsonFields.h"
@@ -122,6 +123,7 @@ void RegisterRenderComponents() {
   RegisterTextMesh();
   RegisterParticleSystem();
   RegisterLiquidRenderer();
+  RegisterDrawHelpers();
   // Create the render system now rather than when the first camera wakes,
   // which may be in the middle of the engine walking its systems.
   if (Engine::Current()) RenderSystem::Get();

@@ -72,7 +72,7 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
-               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
+               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
                "                    then depends on the machine's speed; default: no limit)\n"
@@ -404,7 +404,7 @@ void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& 
 // A picture of the pour at a moment of the run (level authoring: where the
 // duck and the water are when a plan goes wrong).
 int Shoot(const std::string& key, const std::string& json, float x, int holdFrames, double atSeconds,
-          const std::filesystem::path& file) {
+          const std::filesystem::path& file, int size) {
   bs::LevelSession s(key, json);
   if (!s.LoadError().empty()) {
     std::cerr << "brimtide-solve: level " << key << " does not load: " << s.LoadError() << "\n";
@@ -417,7 +417,7 @@ int Shoot(const std::string& key, const std::string& json, float x, int holdFram
     if (f == holdFrames) s.Release();
     s.RunFrames(1);
   }
-  auto done = bs::SaveCameraPicture(file);
+  auto done = bs::SaveCameraPicture(file, size);
   if (!done) {
     std::cerr << "brimtide-solve: " << done.error() << "\n";
     return 1;
@@ -429,7 +429,7 @@ int Shoot(const std::string& key, const std::string& json, float x, int holdFram
 int Play(int argc, char** argv) {
   bool trace = false;
   std::string shot;
-  double at = 0;
+  double at = 0, size = bs::kThumbnailSize;
   for (int i = 5; i < argc; ++i) {
     std::string o = argv[i];
     if (o == "--levels" && i + 1 < argc) gLevels = argv[++i];
@@ -437,6 +437,8 @@ int Play(int argc, char** argv) {
     else if (o == "--shot" && i + 1 < argc) shot = argv[++i];
     else if (o == "--at" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], at) || !(at >= 0) || at > 3600) return Usage();
+    } else if (o == "--size" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], size) || !(size >= 64) || size > 2048) return Usage();
     } else return Usage();
   }
   if (argc < 5) return Usage();
@@ -454,7 +456,8 @@ int Play(int argc, char** argv) {
   bs::Plan plan;
   plan.steps = {bs::PlanStep::Press(static_cast<float>(x), 16), bs::PlanStep::Hold(static_cast<int>(frames)),
                 bs::PlanStep::Release()};
-  if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot);
+  if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot,
+                                     static_cast<int>(size));
   if (trace) TraceDuck(key, *json, plan);
   bs::RunResult r = bs::RunPlan(key, *json, plan);
   if (!r.error.empty()) {
