@@ -31,6 +31,8 @@ class Texture {
   const Image& pixels() const { return pixels_; }
   /// Smooth (linear) or blocky (nearest) sampling when scaled.
   void SetSmooth(bool smooth);
+  /// Every pixel fully opaque (a backdrop): drawn untinted it needs no blending.
+  bool Opaque() const { return opaque_; }
 
   /// The device texture on the current device, uploading when needed; null
   /// when there is no device or the upload failed (logged once).
@@ -56,6 +58,7 @@ class Texture {
   Image pixels_;
   std::string name_;
   bool failed_ = false;
+  bool opaque_ = false;
 };
 
 }  // namespace bt

@@ -1,0 +1,121 @@
+// How the world is drawn, checked the way a player meets it: each chapter's
+// scenery sits behind the level without a body, the duck squashes on landing
+// while its collider and mass stay as the levels were solved with, and a
+// breakable shows deeper cracks as it takes knocks.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Template.h"
+#include "level/StageBackdrop.h"
+#include "mechanisms/CrackStages.h"
+#include "mechanisms/MechanismKinds.h"
+#include "tests/water/WaterPlay.h"
+#include "water/Duck.h"
+#include "water/DuckFace.h"
+
+namespace bt::test {
+namespace {
+
+class ArtLookTest : public PlayTest {
+ protected:
+  LevelStage* PlayAs(const std::string& key, const std::string& json) {
+    data_ = std::make_unique<LevelData>(key, 0);
+    data_->LevelJson = json;
+    GameScene::scene->PlayLevel(*data_, StartType::Home);
+    Hold(30);  // behind the black transition
+    return LevelStage::CurStageInst;
+  }
+  std::unique_ptr<LevelData> data_;
+};
+
+TEST_F(ArtLookTest, EachChapterDrawsItsOwnSceneryBehindEveryObjectAndItHasNoBodies) {
+  const std::string level = Doc({Rec("Primitives", 0, 0, 3, 0.5f), Rec("Duck", 0, 2)});
+  struct Case {
+    const char* key;
+    const char* scenery;
+  } cases[] = {{"1001", "Prefabs/Backdrop/Bathroom"}, {"1011", "Prefabs/Backdrop/Garden"}};
+  for (const Case& c : cases) {
+    LevelStage* stage = PlayAs(c.key, level);
+    ASSERT_NE(stage, nullptr) << c.key;
+    EXPECT_EQ(StageBackdrop::TemplateOf(*data_), c.scenery);
+    Node* backdrop = stage->node()->FindChild(StageBackdrop::kNodeName);
+    ASSERT_NE(backdrop, nullptr) << c.key << ": no scenery";
+    auto sprites = backdrop->GetComponentsInChildren<SpriteRenderer>();
+    EXPECT_GE(sprites.size(), 3u) << c.key;
+    int objectsLayer = SortingLayers::IndexOf("Default");
+    for (SpriteRenderer* s : sprites) EXPECT_LT(s->SortingLayerIndex(), objectsLayer) << c.key << " " << s->node()->name;
+    EXPECT_TRUE(backdrop->GetComponentsInChildren<Collider2D>(true).empty()) << c.key;
+    EXPECT_TRUE(backdrop->GetComponentsInChildren<Rigidbody2D>(true).empty()) << c.key;
+    LevelStage::DestroyWorld(false);
+    Hold(1);
+  }
+}
+
+TEST_F(ArtLookTest, TheDuckSquashesOnLandingWhileItsColliderAndMassStayTheSame) {
+  PlayAs("1001", Doc({Rec("Primitives", 0, 0, 6, 0.5f), Rec("Duck", 0, 4)}));
+  Node* duck = Find("Duck");
+  ASSERT_NE(duck, nullptr);
+  auto* circle = duck->GetComponent<CircleCollider2D>();
+  auto* body = duck->GetComponent<Rigidbody2D>();
+  ASSERT_NE(circle, nullptr);
+  const float radius = circle->Radius(), mass = body->Mass();
+  Node* look = duck->FindChild("Body");
+  ASSERT_NE(look, nullptr);
+  bool squashed = false;
+  for (int f = 0; f < Frames(2) && !squashed; ++f) {
+    Hold(1);
+    Vec3 s = look->LocalScale();
+    squashed = s.x > 1.05f && s.y < 0.95f;
+  }
+  EXPECT_TRUE(squashed) << "no squash seen on landing";
+  EXPECT_FLOAT_EQ(circle->Radius(), radius);
+  EXPECT_FLOAT_EQ(body->Mass(), mass);
+  EXPECT_EQ(duck->LocalScale().x, 1);
+  EXPECT_EQ(duck->LocalScale().y, 1);
+
+  // It blinks within a few seconds, and looks toward the stream while the player pours.
+  auto* face = duck->GetComponent<DuckFace>();
+  ASSERT_NE(face, nullptr);
+  bool blinked = false;
+  for (int f = 0; f < Frames(face->blinkEvery + 0.5f) && !blinked; ++f) {
+    Hold(1);
+    blinked = face->Blinking();
+  }
+  EXPECT_TRUE(blinked);
+  Press({-8, 6});
+  Hold(Frames(1));
+  EXPECT_LT(face->LookOffset().x, -0.3f) << "the duck does not look toward the water on its left";
+  Release();
+  EXPECT_FLOAT_EQ(circle->Radius(), radius);
+}
+
+TEST_F(ArtLookTest, ABreakableShowsDeeperCracksAsItTakesKnocks) {
+  RegisterMechanismComponents();
+  for (const char* path : {"Prefabs/GameObj/InteractObj", "Prefabs/GameObj/InteractObjFixed"}) {
+    auto made = Templates::Instantiate(path);
+    ASSERT_TRUE(made) << path << ": " << made.error();
+    auto* cracks = (*made)->GetComponent<CrackStages>();
+    ASSERT_NE(cracks, nullptr) << path;
+    ASSERT_EQ(cracks->stages.size(), 2u) << path;
+    auto* picture = (*made)->FindChild("Cracks")->GetComponent<SpriteRenderer>();
+    EXPECT_FALSE(picture->Enabled()) << path << ": cracks before any knock";
+    for (int k = 1; k < cracks->hitsPerStage; ++k) cracks->Hit();
+    EXPECT_EQ(cracks->Stage(), 0) << path;
+    cracks->Hit();
+    EXPECT_EQ(cracks->Stage(), 1) << path;
+    EXPECT_TRUE(picture->Enabled()) << path;
+    EXPECT_EQ(picture->sprite, cracks->stages[0]) << path;
+    for (int k = 0; k < 10 * cracks->hitsPerStage; ++k) cracks->Hit();
+    EXPECT_EQ(cracks->Stage(), 2) << path << ": the deepest stage is the last";
+    EXPECT_EQ(picture->sprite, cracks->stages[1]) << path;
+    Engine::Destroy(*made);
+  }
+}
+
+}  // namespace
+}  // namespace bt::test
