@@ -356,6 +356,7 @@ TEST_P(WindowShapes, EveryWindowIsWholeAndClearOfTheBanner) {
   ASSERT_GE(FramesUntil([&] { return manager->GetOpenWindow<ResultView>() != nullptr; }, 240), 0);
   auto* result = manager->GetOpenWindow<ResultView>();
   ASSERT_GE(FramesUntil([&] { return result->node()->Find("Panel/Button")->ActiveInHierarchy(); }, 600), 0);
+  engine().RunFrames(30);  // the buttons pop in
   ExpectLaidOut(result, "result",
                 {"Panel/Button/btn_next", "Panel/Button/btn_restart", "Panel/Button/btn_List", "Top/btn_back",
                  "Top/StarNum", "Panel/tx_level", "Panel/StarControl"},
