@@ -53,6 +53,7 @@
 #include "screens/SkinStoreView.h"
 #include "screens/ThreeStarView.h"
 #include "screens/core/QuitView.h"
+#include "screens/core/SaveProblemView.h"
 #include "screens/core/UIManager.h"
 #include "tests/support/TestEngine.h"
 
@@ -200,6 +201,9 @@ class GameOnScreen : public EngineTest {
     ASSERT_NE(view, nullptr) << window << " is not open";
     for (const std::string& c : controls) ExpectShown(Part(view, c), c);
     for (const std::string& t : texts) ExpectReadable(Part(view, t), t);
+    // And every other text that shows, down to the smallest note.
+    for (auto* t : view->node()->GetComponentsInChildren<ui::Text>())
+      if (t->node()->ActiveInHierarchy() && !t->text.empty()) ExpectReadable(t->node(), t->node()->Path() + " \"" + t->text + "\"");
     for (auto& [a, b] : apart) ExpectApart(Part(view, a), Part(view, b), a + " / " + b);
     Keep(window);
   }
@@ -380,6 +384,12 @@ TEST_P(WindowShapes, EveryWindowIsWholeAndClearOfTheBanner) {
   engine().RunFrames(2);
   ExpectLaidOut(money, "reward", {"Close", "Panel"}, {"Close/@GotIt"}, {{"Close", "Text"}});
   money->Close();
+  auto* saveProblem = UIManager::OpenWindow<SaveProblemView>(StoreProblem::Unwritable,
+                                                             std::string("/home/player/.local/share/brimtide/profile.db"));
+  engine().RunFrames(2);
+  ExpectLaidOut(saveProblem, "save-problem", {"Panel", "Btn_ok"}, {"Panel/Message", "Panel/Path", "Btn_ok/@GotIt"},
+                {{"Panel/Path", "Btn_ok"}});
+  saveProblem->Close();
 }
 
 // The window resized while a level is played, and the level restarted after:
