@@ -65,6 +65,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         return refuse("--touch needs a screen point in pixels, X,Y with both at least 0 (--touch 300,700), got " +
                       (v ? Quoted(*v) : std::string("nothing")));
       o.touch = true;
+    } else if (a == "--size") {
+      auto v = value();
+      size_t x = v ? v->find('x') : std::string_view::npos;
+      if (!v || x == std::string_view::npos || !ParseInt(v->substr(0, x), kMinSide, kMaxSide, o.width) ||
+          !ParseInt(v->substr(x + 1), kMinSide, kMaxSide, o.height))
+        return refuse("--size needs the screen size in pixels, WxH with each side from " + std::to_string(kMinSide) +
+                      " to " + std::to_string(kMaxSide) + " (--size 1280x720), got " +
+                      (v ? Quoted(*v) : std::string("nothing")));
     } else if (a == "--frames") {
       auto v = value();
       if (!v || !ParseInt(*v, 0, INT_MAX, o.frames))
@@ -85,13 +93,15 @@ std::string CommandLine::CheckTouchOnScreen(int width, int height) const {
 }
 
 const char* CommandLine::Usage() {
-  return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] "
-         "[--editor] [--verbose]\n"
+  return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--size WxH] [--showcase] "
+         "[--dev] [--editor] [--verbose]\n"
          "  --headless         run without a window (no display needed)\n"
          "  --frames N         stop after N frames, 0 to 2147483647 (headless runs default to 120)\n"
          "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
          "  --play             start the last level played at once (no home window)\n"
          "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
+         "  --size WxH         the window's size in points, or the headless screen's (and the screenshot's) in\n"
+         "                     pixels, each side 120 to 8192 (default: 768x1024 headless, 3:4 fitting the desktop)\n"
          "  --showcase         the engine's test scene instead of the game\n"
          "  --dev              show the developer panel on the home window\n"
          "  --editor           the level editor (levels are saved to the level folder)\n"

@@ -87,8 +87,8 @@ void StopGame() {
   bt::Store::Close();
 }
 
-// --touch is checked once the screen's size is known: 768 x 1024 headless,
-// the window's otherwise.
+// --touch is checked once the screen's size is known: --size or 768 x 1024
+// headless, the window's drawable otherwise.
 bool TouchIsOnScreen(const Options& o) {
   std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height());
   if (!off.empty()) std::fprintf(stderr, "%s\n", off.c_str());
@@ -105,7 +105,12 @@ int StoppedBySignal(int signal) {
 int RunHeadless(const Options& o) {
   // Nobody hears a headless run: keep the sound library from probing devices.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  bt::Engine engine(bt::EngineConfig{});
+  bt::EngineConfig config;
+  if (o.width > 0) {
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+  }
+  bt::Engine engine(config);
   if (!TouchIsOnScreen(o)) return 2;
   bt::RegisterRenderComponents();
   if (o.showcase) {
@@ -156,7 +161,7 @@ int ForwardFocus(void*, SDL_Event* e) {
 int RunWindowed(const Options& o) {
   bt::Engine engine(bt::EngineConfig{.headless = false});
   bt::RegisterRenderComponents();
-  auto window = bt::Window::Open();
+  auto window = bt::Window::Open({.width = o.width, .height = o.height});
   if (!window) {
     std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
     return 1;
