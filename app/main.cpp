@@ -52,6 +52,7 @@ void StartGame(const Options& o) {
     bt::RegisterGameKinds();
     bt::RegisterEditorComponents();
     bt::Store::OpenDefault();
+    bt::EditorScene::commandLineFolder = o.levels;
     bt::RegisterEditorScene();
     bt::Engine::Get().LoadScene(bt::EditorScene::kSceneName);
     return;

@@ -74,6 +74,12 @@ void QuickMessage(const std::string& text) {
   if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(text, QuickHint::PosOffset::Middel);
 }
 
+// A field's text that stops an operation: logged and shown.
+void Refuse(const std::string& text) {
+  Log::Error("<color=red>" + text + "</color>");
+  QuickMessage(text);
+}
+
 }  // namespace
 
 void EditorUIWindow::Awake() {
@@ -337,7 +343,7 @@ void EditorUIWindow::Commit() {
   if (history_.Commit(LevelStage::CurEditStageInst->GetJson())) discardConfirmed_.clear();
 }
 
-void EditorUIWindow::Restore(const std::string& document) {
+std::string EditorUIWindow::Restore(const std::string& document) {
   if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
   LevelStage::DestroyWorld(true);
   LevelLoad load = LevelStage::LoadAllObjToEditing(document);
@@ -347,6 +353,7 @@ void EditorUIWindow::Restore(const std::string& document) {
       AttachEditing(ref.Get());
       if (dynamic_cast<Portal*>(ref.Get())) AttachEditing(PartnerOf(ref.Get()));
     }
+  return load.error;
 }
 
 void EditorUIWindow::Undo() {
@@ -378,26 +385,44 @@ bool EditorUIWindow::ConfirmDiscard(const std::string& what) {
 void EditorUIWindow::LoadBtnClick() {
   std::string key = levelNumIn->text();
   if (key.empty() || playing_) return;
+  if (auto why = EditorData::CheckKey(key)) {
+    Log::Error("<color=red>" + *why + "：" + key + "</color>");
+    QuickMessage(*why);
+    return;
+  }
   if (!ConfirmDiscard("load:" + key)) return;
   auto json = EditorData::ReadJsonData(key);
-  if (!json || json->empty()) return;
-  LoadWorld(*json);
+  if (!json) {
+    QuickMessage("备份文件不存在:" + EditorData::DocumentPath(key));
+    return;
+  }
+  if (json->empty()) {
+    QuickMessage(key + ".json 是空关卡，未加载");
+    return;
+  }
+  if (std::string error = LoadWorld(*json); !error.empty()) {
+    QuickMessage(key + "加载失败：" + error);
+    return;
+  }
   Log::Info("<color=green>" + key + "加载成功！</color>");
+  QuickMessage(key + "加载成功！");
 }
 
-void EditorUIWindow::LoadWorld(const std::string& json) {
+std::string EditorUIWindow::LoadWorld(const std::string& json) {
   if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
-  Restore(json);
+  std::string error = Restore(json);
   std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
   history_.Reset(doc);
   savedDocument_ = doc;
   discardConfirmed_.clear();
+  return error;
 }
 
 void EditorUIWindow::SaveBtnClick() {
   std::string key = levelNumIn->text();
   if (key.empty()) {
     Log::Error("<color=red>level key 不能为空！！</color>");
+    QuickMessage("level key 不能为空！！");
     return;
   }
   if (playing_ || !LevelStage::CurEditStageInst) return;
@@ -414,6 +439,7 @@ void EditorUIWindow::SaveBtnClick() {
   }
   savedDocument_ = doc;
   discardConfirmed_.clear();
+  QuickMessage("保存成功！" + EditorData::DocumentPath(key));
 
   saving_ = true;
   PlayOrEdit(true);
@@ -475,6 +501,7 @@ void EditorUIWindow::SaveAllBtnClick() {
   auto end = ParseWhole(text);
   if (!end) {
     Log::Error("<color=red>终止ID不是整数:</color>" + text);
+    QuickMessage("终止ID不是整数：" + text);
     return;
   }
   if (auto why = EditorData::CheckExportRange(*end)) {
@@ -482,7 +509,11 @@ void EditorUIWindow::SaveAllBtnClick() {
     QuickMessage(*why);
     return;
   }
-  if (EditorData::SaveOfficialData(*end).empty()) QuickMessage("导出失败（详见日志）");
+  std::vector<int> exported;
+  std::filesystem::path pack = EditorData::SaveOfficialData(*end, &exported);
+  if (pack.empty()) QuickMessage("导出失败（详见日志）");
+  else if (exported.empty()) QuickMessage("范围内没有关卡文件，导出的包是空的：" + pack.filename().string());
+  else QuickMessage("导出数据成功：" + pack.filename().string() + "（" + std::to_string(exported.size()) + " 关）");
 }
 
 void EditorUIWindow::LevelListBtnClick() {
@@ -491,19 +522,19 @@ void EditorUIWindow::LevelListBtnClick() {
   int end = Store::GetInt("LevelListEnd", 1100);
   if (levelListStartIn && !levelListStartIn->text().empty()) {
     auto v = ParseWhole(levelListStartIn->text());
-    if (!v) return Log::Error("<color=red>起始ID不是整数:</color>" + levelListStartIn->text());
+    if (!v) return Refuse("起始ID不是整数：" + levelListStartIn->text());
     start = *v;
     Store::SetInt("LevelListStart", start);
   }
   if (levelListEndIn && !levelListEndIn->text().empty()) {
     auto v = ParseWhole(levelListEndIn->text());
-    if (!v) return Log::Error("<color=red>终止ID不是整数:</color>" + levelListEndIn->text());
+    if (!v) return Refuse("终止ID不是整数：" + levelListEndIn->text());
     end = *v;
     Store::SetInt("LevelListEnd", end);
   }
   std::string current = levelNumIn->text().empty() ? std::to_string(start) : levelNumIn->text();
   auto n = ParseWhole(current);
-  if (!n) return Log::Error("<color=red>关卡ID不是整数:</color>" + current);
+  if (!n) return Refuse("关卡ID不是整数：" + current);
   if (auto why = EditorData::CheckListRange(start, end)) {
     Log::Error("<color=red>关卡范围过大:</color>" + *why);
     QuickMessage(*why);

@@ -69,8 +69,9 @@ class EditorUIWindow : public BaseView {
 
   void PlayOrEdit(bool on);
   void LoadBtnClick();
-  /// Replaces the editing stage by the document's objects.
-  void LoadWorld(const std::string& json);
+  /// Replaces the editing stage by the document's objects; the reason when
+  /// the document did not load whole, else empty.
+  std::string LoadWorld(const std::string& json);
   void SaveBtnClick();
   void SaveAllBtnClick();
   /// Writes a thumbnail into the thumbnail folder; false (logged) on failure.
@@ -102,7 +103,7 @@ class EditorUIWindow : public BaseView {
   bool IsSaving() const { return saving_; }
 
  private:
-  void Restore(const std::string& document);
+  std::string Restore(const std::string& document);
   /// False (after a warning) when unsaved edits would be lost; a second try confirms.
   bool ConfirmDiscard(const std::string& what);
   void CaptureThumbnail(const std::string& key);

@@ -1,5 +1,7 @@
 #include "tests/editor/EditorFixture.h"
 
+#include <filesystem>
+
 #include "app/game/GameSetup.h"
 #include "editor/EditorComponents.h"
 #include "engine/store/Store.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
@@ -115,6 +118,20 @@ int EditorTest::LiveCount() {
   for (auto& r : Stage()->loadedObj)
     if (r && !r->node()->IsDestroyPending()) ++n;
   return n;
+}
+
+bool EditorTest::OnScreen(const std::string& text) {
+  for (auto& root : engine().Roots())
+    for (auto* t : root->GetComponentsInChildren<ui::Text>())
+      if (t->Enabled() && t->node()->ActiveInHierarchy() && t->text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void EditorTest::CopyBuiltInLevel(const std::string& key) {
+  std::filesystem::create_directories(levelFolder);
+  std::filesystem::copy_file(std::string(BRIMTIDE_SOURCE_LEVELS) + "/" + key + ".json",
+                             levelFolder + "/" + key + ".json",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace bt::test
