@@ -328,12 +328,16 @@ void EditorUIWindow::Update() {
 void EditorUIWindow::LateUpdate() {
   // An edit is finished when the finger lifts or a key comes up; typing in a
   // field is finished by Return or a tap elsewhere, which are among them.
+  // One gesture is one step: a nudge with two arrows ends when the last one
+  // comes up, not the first.
   if (playing_) return;
   Input& in = Input::Get();
   bool ended = in.PointerReleasedThisFrame();
   for (Key k : {Key::Return, Key::Delete, Key::D, Key::Left, Key::Right, Key::Up, Key::Down})
     ended = ended || Input::GetKeyUp(k);
-  if (ended) Commit();
+  bool held = Input::GetMouseButton(0);
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down}) held = held || Input::GetKey(k);
+  if (ended && !held) Commit();
 }
 
 // --- undo ----------------------------------------------------------------------------------------

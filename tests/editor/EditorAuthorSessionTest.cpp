@@ -126,11 +126,15 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   EXPECT_EQ(Steps(), steps + 2) << "one rotation";
   Type(Frame()->angle, "30");
   EXPECT_EQ(Steps(), steps + 3) << "one typed angle";
+  // A diagonal nudge: two arrows held, let go one after the other.
   Input::Get().Queue({InputEvent::Type::KeyDown, {}, bt::Key::Right});
+  Input::Get().Queue({InputEvent::Type::KeyDown, {}, bt::Key::Up});
   engine().RunFrames(60);
   Input::Get().Queue({InputEvent::Type::KeyUp, {}, bt::Key::Right});
+  engine().RunFrames(10);
+  Input::Get().Queue({InputEvent::Type::KeyUp, {}, bt::Key::Up});
   engine().RunFrames(2);
-  EXPECT_EQ(Steps(), steps + 4) << "one held arrow";
+  EXPECT_EQ(Steps(), steps + 4) << "one nudge with two arrows";
   // Undo rebuilds the stage: the objects are new ones, read back from the level.
   auto last = [&] { return Stage()->loadedObj.back().Get(); };
   Chord(bt::Key::Z);
