@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "editor/EditorData.h"
+#include "editor/EditorLayout.h"
 #include "editor/EditorListWindow.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorTransformBorder.h"
@@ -136,6 +137,17 @@ void EditorUIWindow::Awake() {
   std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
   history_.Reset(doc);
   savedDocument_ = doc;
+  FitToWindow();
+}
+
+void EditorUIWindow::FitToWindow() {
+  auto* rt = node()->GetComponent<ui::RectTransform>();
+  if (!rt) return;
+  Rect r = rt->rect();
+  Vec2 size{r.width, r.height};
+  if (size.x <= 0 || size.y <= 0 || (size.x == laidOutFor_.x && size.y == laidOutFor_.y)) return;
+  laidOutFor_ = size;
+  EditorLayout::LayOutMainWindow(*this, size);
 }
 
 // --- palette ------------------------------------------------------------------------
@@ -184,7 +196,11 @@ void EditorUIWindow::CreateAllEntities() {
 void EditorUIWindow::OnTemplateDrag(ui::PointerEventData& e, UGUIEvent* sender) {
   Vec2 d = e.position - e.pressPosition;
   LevelStage* stage = LevelStage::CurEditStageInst;
-  if (d.y * mPixel2ngui <= kDragOutDistance || !stage || playing_) {
+  // The pull goes toward the level: up from the bottom strip, left from the
+  // right-hand column of a landscape window.
+  bool column = palette_ && palette_->vertical && !palette_->horizontal;
+  float pull = column ? -d.x : d.y;
+  if (pull * mPixel2ngui <= kDragOutDistance || !stage || playing_) {
     // Not (yet) a pull: the palette scrolls sideways as any list would.
     if (palette_) palette_->OnDrag(e);
     return;
@@ -268,7 +284,9 @@ void EditorUIWindow::MenuDrag(ui::PointerEventData& e, UGUIEvent* sender) {
   auto* rt = sender->node()->GetComponent<ui::RectTransform>();
   if (!rt || !rt->Parent()) return;
   Vec2 local = EditorUi::ScreenToLocal(rt->Parent(), e.position);
-  // The button's anchors are its parent's centre, so the local point is its position.
+  // Anchored at the parent's centre (the layout anchors it to a corner), the
+  // local point is the button's position.
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
   rt->anchoredPosition = local;
 }
 
@@ -313,6 +331,7 @@ void EditorUIWindow::Update() {
   // The selection frame's rotation background covers the screen; the menu
   // button and the play toggle sit above it while it is open, so the first
   // tap on them does what it says instead of only closing the frame.
+  FitToWindow();
   UIManager* ui = UIManager::GetInst(true);
   bool frameOpen = ui && ui->GetOpenWindow<EditorTransformBorder>();
   for (ui::Canvas* canvas : raised_)

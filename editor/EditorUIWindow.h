@@ -34,7 +34,8 @@ class EditorUIWindow : public BaseView {
  public:
   /// Resource path of this window's template.
   static constexpr const char* kTemplate = "UI/Prefab/EditorUIWindow";
-  /// Upward distance, pixels, past which a palette drag pulls an object out.
+  /// Distance toward the level, pixels, past which a palette drag pulls an
+  /// object out (upward from the bottom strip, leftward from a side column).
   static constexpr float kDragOutDistance = 64;
   /// Seconds from the save's play stage to its thumbnail, and from there back to editing.
   static constexpr float kThumbnailDelay = 0.1f;
@@ -108,6 +109,8 @@ class EditorUIWindow : public BaseView {
   bool ConfirmDiscard(const std::string& what);
   void CaptureThumbnail(const std::string& key);
   void Tint(bool on);
+  /// Lays the window out again when its size changed (EditorLayout).
+  void FitToWindow();
 
   ui::ScrollRect* palette_ = nullptr;
   /// Own-sorting canvases on the menu button and the toggle, on while a frame is open.
@@ -117,6 +120,7 @@ class EditorUIWindow : public BaseView {
   std::string discardConfirmed_;
   bool playing_ = false;
   bool saving_ = false;
+  Vec2 laidOutFor_{0, 0};
 };
 
 }  // namespace bt

@@ -101,8 +101,11 @@ Primitives* EditorTest::PullOut(const std::string& kind, Vec3 to) {
   auto* scroll = Window().scrollTrans->GetComponent<ui::ScrollRect>();
   auto* rt = item->GetComponent<ui::RectTransform>();
   auto* content = Window().scrollContent->GetComponent<ui::RectTransform>();
-  content->anchoredPosition = {-rt->anchoredPosition.x, content->anchoredPosition.y};
-  (void)scroll;
+  // A strip scrolls sideways, the column of a landscape window up and down.
+  if (scroll->vertical && !scroll->horizontal)
+    content->anchoredPosition = {content->anchoredPosition.x, -rt->anchoredPosition.y};
+  else
+    content->anchoredPosition = {-rt->anchoredPosition.x, content->anchoredPosition.y};
   engine().RunFrames(1);
   size_t before = Stage()->loadedObj.size();
   Drag(CentreOf(item), ScreenOf(to), 8);
