@@ -433,7 +433,13 @@ void EditorUIWindow::LoadBtnClick() {
 
 std::string EditorUIWindow::LoadWorld(const std::string& json) {
   if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+  std::string before = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
   std::string error = Restore(json);
+  if (!error.empty()) {
+    // A document that does not load whole never replaces the level in hand.
+    Restore(before);
+    return error;
+  }
   std::string doc = LevelStage::CurEditStageInst ? LevelStage::CurEditStageInst->GetJson() : "";
   history_.Reset(doc);
   savedDocument_ = doc;

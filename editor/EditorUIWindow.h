@@ -71,7 +71,7 @@ class EditorUIWindow : public BaseView {
   void PlayOrEdit(bool on);
   void LoadBtnClick();
   /// Replaces the editing stage by the document's objects; the reason when
-  /// the document did not load whole, else empty.
+  /// the document did not load whole (the stage is then left as it was), else empty.
   std::string LoadWorld(const std::string& json);
   void SaveBtnClick();
   void SaveAllBtnClick();

@@ -12,6 +12,7 @@
 #include "editor/EditorListWindow.h"
 #include "editor/EditLevelItemView.h"
 #include "editor/EditorTransformBorder.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +34,8 @@ class AuthorSession : public EditorTest {
   EditorTransformBorder* Frame() { return UIManager::GetInst(false)->GetOpenWindow<EditorTransformBorder>(); }
   EditorListWindow* Browser() { return UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>(); }
   size_t Steps() { return Window().History().UndoSteps(); }
+  /// Draws the screen as a window would, palette previews and all.
+  void Draw() { RenderSystem::Get().RenderFrame(); }
   Node* PanelNode(const char* path) { return Utils::FindNode(Window().levelLoadUI, path); }
 
   void Chord(bt::Key k) {
@@ -72,6 +75,7 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   const int loaded = LiveCount();
   ASSERT_GT(loaded, 3);
   EXPECT_TRUE(OnScreen("1001加载成功！"));
+  Draw();
 
   // The palette scrolls sideways and back; nothing is pulled out by it.
   auto* content = Window().scrollContent->GetComponent<ui::RectTransform>();
@@ -81,9 +85,11 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   float x0 = content->anchoredPosition.x;
   Drag(c, c - Vec2{500, 0}, 12);
   engine().RunFrames(30);
+  Draw();
   EXPECT_LT(content->anchoredPosition.x, x0 - 200) << "the palette did not scroll";
   Drag(c - Vec2{300, 0}, c + Vec2{900, 0}, 12);  // past its start: it springs back
   engine().RunFrames(60);
+  Draw();
   EXPECT_EQ(LiveCount(), loaded);
 
   // Every kind comes out, is selected by a tap, moves with the frame and goes with Delete.
@@ -98,6 +104,7 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
     Tap(ScreenOf(spot));
     ASSERT_NE(Frame(), nullptr) << "a tap on the new object selected nothing";
     EXPECT_EQ(Frame()->target.Get(), obj);
+    Draw();
     // Held off its centre, where a hint's text handle may lie.
     Rect frame = Frame()->moveTrans->GetComponent<ui::RectTransform>()->ScreenRect();
     Vec2 grip{frame.x + frame.width * 0.2f, frame.y + frame.height * 0.2f};
@@ -168,6 +175,7 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   ASSERT_TRUE(Window().IsPlaying());
   Input::Get().Press(ScreenOf({0, 3, 0}));
   engine().RunFrames(90);
+  Draw();
   Input::Get().Release();
   engine().RunFrames(2);
   Tap(CentreOf(Window().editorOrPlay->node()));
@@ -177,6 +185,8 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   // Save: document and thumbnail, and the author sees it worked.
   Tap(CentreOf(Window().LevelSaveBtn->node()));
   EXPECT_TRUE(OnScreen("保存成功！"));
+  engine().RunFrames(2);
+  Draw();
   engine().RunFrames(20);
   EXPECT_FALSE(Window().IsSaving());
   EXPECT_EQ(EditorData::ReadText(levelFolder + "/1001.json").value_or(""), edited);
@@ -187,6 +197,7 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   Type(Window().levelListEndIn, "1003");
   Tap(CentreOf(Window().levelListBtn->node()));
   ASSERT_NE(Browser(), nullptr);
+  Draw();
   EditLevelItemView* entry = nullptr;
   for (EditLevelItemView* v : Browser()->itemList)
     if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1001") entry = v;
@@ -201,6 +212,41 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   EXPECT_TRUE(OnScreen("导出数据成功"));
   ASSERT_TRUE(fs::is_directory(levelFolder + "/OfficialJson"));
   EXPECT_FALSE(fs::is_empty(levelFolder + "/OfficialJson"));
+}
+
+TEST_F(AuthorSession, RefusalsAndFailuresShowOnScreen) {
+  fs::create_directories(levelFolder);
+  ASSERT_TRUE(EditorData::SaveJsonData("5000", ""));
+  ASSERT_TRUE(EditorData::SaveJsonData("5001", "{\"root\":[{\"type\":"));
+  struct Case {
+    const char* what;
+    ui::InputField* field;
+    const char* text;
+    ui::Button* button;
+    std::string shown;
+  };
+  Window().levelListStartIn->SetText("");
+  const Case cases[] = {
+      {"a key without a file", Window().levelNumIn, "9999", Window().LevelLoadBtn, "备份文件不存在:" + levelFolder + "/9999.json"},
+      {"an empty document", Window().levelNumIn, "5000", Window().LevelLoadBtn, "5000.json 是空关卡，未加载"},
+      {"a document that does not parse", Window().levelNumIn, "5001", Window().LevelLoadBtn, "5001加载失败："},
+      {"a key that names another folder", Window().levelNumIn, "../x", Window().LevelLoadBtn, "level key 不能包含路径分隔符"},
+      {"saving without a key", Window().levelNumIn, "", Window().LevelSaveBtn, "level key 不能为空！！"},
+      {"an export end that is no number", Window().saveAllIn, "-", Window().LevelSaveAllBtn, "终止ID不是整数：-"},
+      {"an export without an end", Window().saveAllIn, "", Window().LevelSaveAllBtn, "请输入要导出的终止关卡ID！"},
+      {"a range start that is no number", Window().levelListStartIn, "-", Window().levelListBtn, "起始ID不是整数：-"},
+  };
+  ASSERT_NE(PullOut("Duck", {0, 1, 0}), nullptr);
+  std::string edited = Stage()->GetJson();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type(c.field, c.text);
+    Tap(CentreOf(c.button->node()));
+    if (c.button == Window().LevelLoadBtn && !OnScreen(c.shown)) Tap(CentreOf(c.button->node()));  // past the unsaved-edits warning
+    EXPECT_TRUE(OnScreen(c.shown));
+    engine().RunFrames(240);  // the message fades before the next case
+    EXPECT_EQ(Stage()->GetJson(), edited) << "the level in hand is kept";
+  }
 }
 
 TEST_F(AuthorSession, EveryFieldSaysWhatItTakes) {
