@@ -83,6 +83,10 @@ std::vector<Placed> Flow(float inner, float rowHeight, float scale, float& heigh
   return out;
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // Places `n` by a corner (the anchor), `size` on screen drawn at `scale`.
 void Place(Node* n, Vec2 anchor, Vec2 pos, Vec2 size, float scale) {
   auto* rt = n ? n->GetComponent<ui::RectTransform>() : nullptr;
@@ -202,21 +206,34 @@ void LayOutFrame(EditorTransformBorder& f, Vec2 canvas) {
   float top = side ? kPad : PanelHeight(canvas) + kPad + kButtonRow * controls + kPad;
   // "Common" sits at the bottom left, above the landscape toggle.
   float bottom = side ? kPad + kButtonRow * controls + kPad : kPad;
+  float commonHeight = 0;
   if (Node* common = Utils::FindNode(f.node(), "Common")) {
     auto* rt = common->GetComponent<ui::RectTransform>();
     if (rt) {
+      commonHeight = rt->sizeDelta.y * scale;
       rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
       rt->anchoredPosition = {kPad, bottom};
     }
     common->SetLocalScale({scale, scale, 1});
   }
+  Rect target = f.moveBorderImg ? f.moveBorderImg->ScreenRect() : Rect{};
   for (Node* n : {f.otherTrans, f.cubeMoveTrans}) {
-    if (!n) continue;
-    if (auto* rt = n->GetComponent<ui::RectTransform>()) {
-      rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
-      rt->anchoredPosition = {-kPad, -top};
-    }
+    auto* rt = n ? n->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rt) continue;
     n->SetLocalScale({scale, scale, 1});
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->anchoredPosition = {-kPad, -top};
+    rt->ForceUpdate();
+    if (side || !f.target || !Overlaps(rt->ScreenRect(), target)) continue;
+    // A tall portrait window has room below as well: a panel that would hide
+    // the selected object goes down to just above "Common", unless it hides
+    // it there too.
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 0};
+    rt->anchoredPosition = {-kPad, bottom + commonHeight + kPad};
+    rt->ForceUpdate();
+    if (!Overlaps(rt->ScreenRect(), target)) continue;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->anchoredPosition = {-kPad, -top};
   }
 }
 

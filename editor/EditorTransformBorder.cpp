@@ -116,6 +116,12 @@ void EditorTransformBorder::Init(const ViewArgs& args) {
   auto* edit = target->node()->GetComponent<EditObjData>();
   InitTransformConstraintsBorder(edit ? edit->transformConstraints : 0);
   SetOtherProperty(target.Get());
+  // The property area is as tall as its rows.
+  if (otherTrans && stackY_ > 0)
+    if (auto* rt = otherTrans->GetComponent<ui::RectTransform>()) rt->sizeDelta.y = stackY_ + 10;
+  // Placed again now the panel's size and the target are known.
+  laidOutFor_ = {0, 0};
+  FitToWindow();
 
   ShowAngle();
   if (angle)
