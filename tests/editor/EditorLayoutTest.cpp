@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/EditLevelItemView.h"
+#include "editor/EditorListWindow.h"
 #include "editor/EditorTransformBorder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "level/SceneSetting.h"
 #include "screens/core/UIManager.h"
@@ -154,6 +157,27 @@ TEST_F(EditorLayoutTest, AtEveryShapeAnObjectIsPulledOutSelectedAndItsPanelsFit)
     Key(bt::Key::Delete);
     Tap(CentreOf(Window().openMenu));
     EXPECT_EQ(LiveCount(), 0);
+  }
+}
+
+TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShape) {
+  for (Shape s : kShapes) {
+    SCOPED_TRACE(Name(s, "browser"));
+    Resize(s);
+    Tap(CentreOf(Window().levelListBtn->node()));
+    auto* browser = UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>();
+    ASSERT_NE(browser, nullptr);
+    engine().RunFrames(2);
+    Shoot(Name(s, "editor-browser"));
+    std::vector<std::pair<std::string, Rect>> parts{{"path", RectOf(browser->pathIn->node())},
+                                                    {"sure", RectOf(browser->sureBtn->node())},
+                                                    {"close", RectOf(browser->close->node())}};
+    for (EditLevelItemView* v : browser->itemList)
+      if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1001") parts.emplace_back("1001", RectOf(v->node()));
+    ASSERT_EQ(parts.size(), 4u) << "the first level of the range shows";
+    ExpectOnScreenAndApart(parts);
+    Tap(CentreOf(browser->close->node()));
+    EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>(), nullptr);
   }
 }
 
