@@ -57,6 +57,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       if (!v || v->empty() || v->front() == '-')
         return refuse("--screenshot needs a file name (--screenshot out.png)");
       o.screenshot = std::string(*v);
+    } else if (a == "--levels") {
+      auto v = value();
+      if (!v || v->empty() || v->front() == '-')
+        return refuse("--levels needs the editor's level folder (--levels levels/)");
+      o.levels = std::string(*v);
     } else if (a == "--touch") {
       auto v = value();
       size_t comma = v ? v->find(',') : std::string_view::npos;
@@ -82,6 +87,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       return refuse("unknown option " + Quoted(a) + " (try --help)");
     }
   }
+  if (!o.levels.empty() && !o.editor) return refuse("--levels names the editor's level folder; use it with --editor");
   return o;
 }
 
@@ -94,7 +100,7 @@ std::string CommandLine::CheckTouchOnScreen(int width, int height) const {
 
 const char* CommandLine::Usage() {
   return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--size WxH] [--showcase] "
-         "[--dev] [--editor] [--verbose]\n"
+         "[--dev] [--editor [--levels DIR]] [--verbose]\n"
          "  --headless         run without a window (no display needed)\n"
          "  --frames N         stop after N frames, 0 to 2147483647 (headless runs default to 120)\n"
          "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
@@ -105,6 +111,8 @@ const char* CommandLine::Usage() {
          "  --showcase         the engine's test scene instead of the game\n"
          "  --dev              show the developer panel on the home window\n"
          "  --editor           the level editor (levels are saved to the level folder)\n"
+         "  --levels DIR       the editor's level folder (default: the stored one, else\n"
+         "                     <data dir>/levels); --levels levels/ edits the built-in levels\n"
          "  --verbose          print the development log\n"
          "\n"
          "exit status: 0 when done; 1 when the game could not run (no display, a failed screenshot);\n"

@@ -52,6 +52,10 @@ void StartGame(const Options& o) {
     bt::RegisterGameKinds();
     bt::RegisterEditorComponents();
     bt::Store::OpenDefault();
+    bt::EditorScene::commandLineFolder = o.levels;
+    // "levels/" names the same folder as "levels"; file paths join with "/".
+    while (bt::EditorScene::commandLineFolder.size() > 1 && bt::EditorScene::commandLineFolder.back() == '/')
+      bt::EditorScene::commandLineFolder.pop_back();
     bt::RegisterEditorScene();
     bt::Engine::Get().LoadScene(bt::EditorScene::kSceneName);
     return;
