@@ -3,7 +3,9 @@
 // neither wins nor fails and the restart button asks to be pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/render/Image.h"
 #include "engine/ui/CanvasGroup.h"
@@ -96,6 +98,87 @@ TEST_F(FailCueTest, TheRestartButtonRestartsWithoutTheLossCue) {
   Seconds(1.0f);
   EXPECT_FALSE(CurtainUp());
   EXPECT_NE(Hud(), nullptr);
+}
+
+/// A floor with a cup on its left and the Duck at its right end, no tub:
+/// water poured into the cup settles there, and the try can go nowhere.
+std::string StallLevel() {
+  return R"({"tutorialHint":"","root":[)"
+         R"({"sx":30,"sy":1,"r":0,"px":0,"py":-6,"prefabType":"","type":"Primitives"},)"
+         R"({"sx":0.6,"sy":4,"r":0,"px":-12,"py":-3.5,"prefabType":"Wall","type":"Primitives"},)"
+         R"({"sx":0.6,"sy":4,"r":0,"px":-6,"py":-3.5,"prefabType":"Wall","type":"Primitives"},)"
+         R"({"sx":1.5,"sy":1.5,"r":0,"px":10,"py":-4.6,"prefabType":"","type":"Duck"}]})";
+}
+
+class StallTest : public LevelFlowTest {
+ protected:
+  std::string LevelDocument(const std::string& key) override { return key == "1001" ? StallLevel() : FloorLevel(); }
+  /// The restart button's width on screen, pixels.
+  static float RestartWidth() {
+    return Hud()->restartBtn->node()->GetComponent<ui::RectTransform>()->ScreenRect().width;
+  }
+  /// The narrowest and widest the restart button is drawn over `seconds`.
+  std::pair<float, float> RestartSizeOver(float seconds) {
+    float lo = 1e9f, hi = 0;
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      Frames(1);
+      lo = std::min(lo, RestartWidth());
+      hi = std::max(hi, RestartWidth());
+    }
+    return {lo, hi};
+  }
+  void Pour(Vec2 at, float seconds) {
+    Input::Get().Press(at);
+    Seconds(seconds);
+    Input::Get().Release(at);
+    Frames(1);
+  }
+};
+
+TEST_F(StallTest, AStalledTryMakesTheRestartButtonPulseUntilTheNextTouch) {
+  LevelUIView* hud = Play("1001");
+  ASSERT_NE(hud, nullptr);
+  const float rest = RestartWidth();
+
+  // A level nobody has poured on yet is waiting for the player, not stuck.
+  auto [lo0, hi0] = RestartSizeOver(6);
+  EXPECT_FLOAT_EQ(hi0, rest) << "no pulse before any water";
+
+  // Pour into the cup, far from the Duck: the water settles, nothing can happen.
+  Pour({150, 500}, 0.5f);
+  int waited = 0;
+  while (!hud->nudge.Pulsing() && waited < 60 * 30) {
+    Frames(1);
+    ++waited;
+  }
+  ASSERT_TRUE(hud->nudge.Pulsing()) << "no pulse after 30 s of a standstill";
+  EXPECT_GE(waited, static_cast<int>(RestartNudge::kStillTime * 60)) << "never before 4 s of stillness";
+  auto [lo, hi] = RestartSizeOver(1.5f);
+  EXPECT_GT(hi, rest * 1.1f) << "the button swells";
+  EXPECT_NEAR(lo, rest, rest * 0.02f) << "and comes back to its size";
+  Image shot = Shoot("restart-pulse.png");
+
+  // The next touch stops it; a tap on the button itself restarts as ever.
+  Input::Get().Press({600, 400});
+  Frames(2);
+  Input::Get().Release({600, 400});
+  auto [lo2, hi2] = RestartSizeOver(1);
+  EXPECT_FLOAT_EQ(hi2, rest) << "a touch anywhere stops the pulse";
+  EXPECT_EQ(Stage()->gameState(), GameState::Starting);
+}
+
+TEST_F(StallTest, WaterStillFlowingOrAWinNeverPulses) {
+  LevelUIView* hud = Play("1001");
+  // The finger held down pours for 8 s: the water keeps moving.
+  Input::Get().Press({150, 500});
+  auto [lo, hi] = RestartSizeOver(8);
+  Input::Get().Release({150, 500});
+  EXPECT_FLOAT_EQ(hi, RestartWidth());
+  EXPECT_FALSE(hud->nudge.Pulsing());
+  // A won try is not stuck, however still it is.
+  Stage()->SetGameState(GameState::Success);
+  RestartSizeOver(1.9f);
+  EXPECT_FALSE(hud->nudge.Pulsing());
 }
 
 }  // namespace
