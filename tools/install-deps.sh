@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   xvfb xauth
+  libsystemd-dev dbus-daemon python3-dbusmock
 )
 
 missing=()
