@@ -51,8 +51,10 @@ void DesktopHost::CallActionVoid(int action, const std::string& param) {
 std::string DesktopHost::CallActionRetString(int action, const std::string& param) {
   switch (action) {
     case HostAction::BannerVisible: return bannerVisible_ ? "Y" : "N";
-    case HostAction::InterstitialReady: return interstitialReady && Network().reachable && !pending_.active ? "1" : "0";
-    case HostAction::RewardedVideoReady: return rewardedReady && Network().reachable && !pending_.active ? "1" : "0";
+    case HostAction::InterstitialReady:
+      return interstitialReady && Network().reachable && !FullScreenAdShowing() ? "1" : "0";
+    case HostAction::RewardedVideoReady:
+      return rewardedReady && Network().reachable && !FullScreenAdShowing() ? "1" : "0";
     case HostAction::NetworkAvailable: return Network().reachable ? "Y" : "N";
     case HostAction::WifiAvailable: {
       NetworkState n = Network();
@@ -118,7 +120,7 @@ void DesktopHost::ShowBanner(const std::string& param) {
 }
 
 void DesktopHost::StartInterstitial() {
-  if (pending_.active || !interstitialReady || !Network().reachable) {
+  if (FullScreenAdShowing() || !interstitialReady || !Network().reachable) {
     if (Listener()) Listener()->OnInterstitialFail();
     return;
   }
@@ -133,7 +135,7 @@ void DesktopHost::StartInterstitial() {
 }
 
 void DesktopHost::StartVideo(const std::string& lockKey) {
-  if (pending_.active || !rewardedReady || !Network().reachable) {
+  if (FullScreenAdShowing() || !rewardedReady || !Network().reachable) {
     // The host reports a video that could not play as closed without reward.
     if (Listener()) Listener()->OnVideoClose(lockKey, false);
     return;

@@ -44,6 +44,8 @@ class AdPresenter {
   virtual void ShowInterstitial(std::function<void()> closed) = 0;
   /// Play a rewarded video of `seconds`; call `closed(watchedToEnd)`.
   virtual void ShowRewardedVideo(float seconds, std::function<void(bool)> closed) = 0;
+  /// True while a full-screen ad of any source is on the screen: no second one is started.
+  virtual bool Busy() const { return false; }
 };
 
 class DesktopHost : public NativeHost {
@@ -96,6 +98,8 @@ class DesktopHost : public NativeHost {
   const std::string& LastBannerParam() const { return lastBannerParam_; }
   const std::vector<ScheduledNotification>& Notifications() const { return notifications_; }
   bool AdShowing() const { return pending_.active; }
+  /// True while any full-screen ad is up: the host's own, or another source's through the presenter.
+  bool FullScreenAdShowing() const { return pending_.active || (presenter_ && presenter_->Busy()); }
   int QuitDialogRequests() const { return quitRequests_; }
 
  private:
