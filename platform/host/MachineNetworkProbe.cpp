@@ -89,12 +89,17 @@ struct MachineNetworkProbe::NetworkManager {
     auto* nm = static_cast<NetworkManager*>(self);
     nm->stateCall = sd_bus_slot_unref(nm->stateCall);
     uint32_t value = 0;
-    if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "v", "u", &value) < 0) {
-      nm->present = false;  // not running (or not answering): the routes alone decide
-      return 0;
+    bool read = !sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "v", "u", &value) >= 0;
+    if (!read && !sd_bus_message_is_method_error(m, nullptr)) {
+      // Some services send the state as a signed number.
+      int32_t signedValue = 0;
+      sd_bus_message_rewind(m, 1);
+      read = sd_bus_message_read(m, "v", "i", &signedValue) >= 0 && signedValue >= 0;
+      value = static_cast<uint32_t>(signedValue);
     }
-    nm->present = true;
-    nm->state = value;
+    // Not running (or not answering): the routes alone decide.
+    nm->present = read;
+    if (read) nm->state = value;
     return 0;
   }
   static int OnType(sd_bus_message* m, void* self, sd_bus_error*) {
@@ -130,7 +135,7 @@ struct MachineNetworkProbe::NetworkManager {
   }
 };
 
-MachineNetworkProbe::MachineNetworkProbe() {
+MachineNetworkProbe::MachineNetworkProbe(RouteLookup routes) : routes_(std::move(routes)) {
   sd_bus* bus = nullptr;
   if (sd_bus_open_system(&bus) < 0) {
     Log::Info("network: no system bus; the routes alone say whether the game is online");
@@ -181,9 +186,9 @@ NetworkState MachineNetworkProbe::Probe() {
   auto now = std::chrono::steady_clock::now();
   if (now < next_) return last_;
   next_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(kRefreshSeconds));
+                    std::chrono::duration<double>(refreshSeconds));
   std::string target = RouteTarget(Settings::Get().GetString(kHostSetting));
-  NetworkState s = RouteState(target);
+  NetworkState s = routes_(target);
   // A service on this machine needs no network at all, whatever NetworkManager says.
   bool loopback = target.rfind("127.", 0) == 0 || target == "::1";
   if (nm_) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,15 @@ class MachineNetworkProbe : public NetworkProbe {
   /// Seconds one answer is kept before the machine is asked again.
   static constexpr double kRefreshSeconds = 1.0;
 
-  MachineNetworkProbe();
+  /// Looks the route to an address up (RouteState; tests give their own).
+  using RouteLookup = std::function<NetworkState(const std::string& address)>;
+
+  explicit MachineNetworkProbe(RouteLookup routes = RouteState);
   ~MachineNetworkProbe() override;
 
   NetworkState Probe() override;
+  /// Seconds an answer is kept (tests set 0 to read NetworkManager's answers as they come).
+  double refreshSeconds = kRefreshSeconds;
 
   /// The address the route is looked up for: the host of "analytics.host"
   /// when it is an IP address or "localhost"; empty for a name (the route to
@@ -39,6 +45,7 @@ class MachineNetworkProbe : public NetworkProbe {
 
  private:
   struct NetworkManager;
+  RouteLookup routes_;
   std::unique_ptr<NetworkManager> nm_;
   NetworkState last_;
   std::chrono::steady_clock::time_point next_{};

@@ -10,6 +10,7 @@
 
 #include "platform/host/MachineNetworkProbe.h"
 #include "tests/platform/AnalyticsFixture.h"
+#include "tests/platform/PrivateBus.h"
 
 namespace bt::test {
 namespace {
@@ -122,6 +123,38 @@ TEST(MachineNetworkProbe, ALoopbackServiceIsReachableThroughTheLoopbackInterface
   EXPECT_TRUE(probe.Probe().reachable) << "whatever NetworkManager says of the outside";
   Settings::SetCurrent(Settings{});
   EXPECT_FALSE(MachineNetworkProbe::RouteState("not an address").reachable);
+}
+
+TEST(MachineNetworkProbe, NetworkManagerSaysWhenTheMachineIsOfflineAndWhenItIsOnWiFi) {
+  struct Case {
+    const char* parameters;
+    const char* primaryConnection;  // added to the mock when not empty
+    NetworkState expected;
+  };
+  const Case cases[] = {
+      {"{}", "802-11-wireless", {true, true}},  // connected, through a wireless connection
+      {R"({"State": 20})", "", {false, false}},   // disconnected, though a route is there
+  };
+  std::filesystem::path dir = MakeTempDir("network-manager");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    PrivateBus bus(dir, PrivateBus::Kind::System);
+    ASSERT_TRUE(bus.Up());
+    ASSERT_TRUE(bus.StartNetworkManager(c.parameters));
+    if (*c.primaryConnection) {
+      ASSERT_TRUE(bus.AddMockProperty("org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager",
+                                      "org.freedesktop.NetworkManager", "PrimaryConnectionType", c.primaryConnection));
+    }
+    // A wired route to the outside, whatever this machine has.
+    MachineNetworkProbe probe([](const std::string&) { return NetworkState{true, false}; });
+    probe.refreshSeconds = 0;
+    NetworkState s;
+    EXPECT_TRUE(PrivateBus::WaitUntil([&] {
+      s = probe.Probe();
+      return s.reachable == c.expected.reachable && s.wifi == c.expected.wifi;
+    })) << "reachable " << s.reachable << ", wifi " << s.wifi;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

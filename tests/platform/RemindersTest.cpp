@@ -19,7 +19,7 @@
 #include "platform/startup/ApplicationScene.h"
 #include "profile/UserModel.h"
 #include "profile/tables/MessageTemplate.h"
-#include "tests/platform/PrivateSessionBus.h"
+#include "tests/platform/PrivateBus.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {
@@ -72,7 +72,7 @@ class Reminders : public EngineTest {
 };
 
 TEST_F(Reminders, TheSetOfTheLastFocusLossIsShownOneByOneAsTheyFallDue) {
-  PrivateSessionBus bus(TempDir());
+  PrivateBus bus(TempDir());
   ASSERT_TRUE(bus.Up()) << "dbus-daemon did not start";
   ASSERT_TRUE(bus.StartNotificationDaemon()) << "python3-dbusmock's notification daemon did not start";
   ApplicationScene* app = Launch();
@@ -101,9 +101,9 @@ TEST_F(Reminders, TheSetOfTheLastFocusLossIsShownOneByOneAsTheyFallDue) {
   engine().Frame();
   EXPECT_EQ(host->Notifications().size(), 6u);
 
-  ASSERT_TRUE(PrivateSessionBus::WaitUntil([&] { return !bus.Notifications().empty(); }, [&] { engine().Frame(); }))
+  ASSERT_TRUE(PrivateBus::WaitUntil([&] { return !bus.Notifications().empty(); }, [&] { engine().Frame(); }))
       << "the notification daemon never received the reminder";
-  ASSERT_TRUE(PrivateSessionBus::WaitUntil([&] { return Service()->Pending() == 0; }, [&] { engine().Frame(); }));
+  ASSERT_TRUE(PrivateBus::WaitUntil([&] { return Service()->Pending() == 0; }, [&] { engine().Frame(); }));
   auto got = bus.Notifications();
   ASSERT_EQ(got.size(), 1u) << "only the reminder that fell due";
   EXPECT_NE(got[0].find("Notify \"Brimtide\" 0 \"\" \"Brimtide\" \"" + text + "\""), std::string::npos) << got[0];
@@ -126,7 +126,7 @@ TEST_F(Reminders, WithoutANotificationServiceOneLineSaysSoAndTheGameGoesOn) {
   };
   for (Case c : {Case{"a bus without the service", true}, Case{"no session bus", false}}) {
     SCOPED_TRACE(c.name);
-    std::optional<PrivateSessionBus> bus;
+    std::optional<PrivateBus> bus;
     if (c.bus) {
       bus.emplace(TempDir());
       ASSERT_TRUE(bus->Up());
@@ -143,7 +143,7 @@ TEST_F(Reminders, WithoutANotificationServiceOneLineSaysSoAndTheGameGoesOn) {
     now += std::chrono::hours(24 * 8);  // all seven fall due at once
     engine().Frame();
     EXPECT_TRUE(host->Notifications().empty());
-    ASSERT_TRUE(PrivateSessionBus::WaitUntil([&] { return Service()->Pending() == 0; }, [&] { engine().Frame(); }));
+    ASSERT_TRUE(PrivateBus::WaitUntil([&] { return Service()->Pending() == 0; }, [&] { engine().Frame(); }));
     EXPECT_EQ(log.Count("reminders are not shown on this desktop"), 1u);
     EXPECT_EQ(Service()->Shown(), 0);
     engine().RunFrames(3);  // and the game runs on

@@ -1,8 +1,9 @@
-// A D-Bus session of the test's own: a dbus-daemon started for it and,
-// when asked, python3-dbusmock's notification daemon on it, writing every call
-// it receives to a log file. The process's DBUS_SESSION_BUS_ADDRESS points at
-// it while it lives. Waiting is bounded by a hang guard only: the verdicts
-// never depend on how fast the daemons are.
+// A D-Bus bus of the test's own: a dbus-daemon started for it and, when
+// asked, python3-dbusmock's services on it (a notification daemon writing
+// every call it receives to a log file, a NetworkManager). The process's
+// DBUS_SESSION_BUS_ADDRESS (or, standing in for the system bus,
+// DBUS_SYSTEM_BUS_ADDRESS) points at it while it lives. Waiting is bounded by
+// a hang guard only: the verdicts never depend on how fast the daemons are.
 #pragma once
 
 #include <fcntl.h>
@@ -27,15 +28,20 @@ extern char** environ;
 
 namespace bt::test {
 
-class PrivateSessionBus {
+class PrivateBus {
  public:
   static constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
   static constexpr const char* kPython = "/usr/bin/python3";
   /// Far beyond anything a daemon needs to start or answer on a slow machine.
   static constexpr int kHangGuardMs = 60000;
 
-  explicit PrivateSessionBus(std::filesystem::path dir) : dir_(std::move(dir)) {
-    if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) oldAddress_ = old;
+  enum class Kind { Session, System };
+
+  explicit PrivateBus(std::filesystem::path dir, Kind kind = Kind::Session)
+      : dir_(std::move(dir)),
+        variable_(kind == Kind::Session ? "DBUS_SESSION_BUS_ADDRESS" : "DBUS_SYSTEM_BUS_ADDRESS"),
+        system_(kind == Kind::System) {
+    if (const char* old = std::getenv(variable_)) oldAddress_ = old;
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t fa;
@@ -53,14 +59,14 @@ class PrivateSessionBus {
     while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
     address_ = line;
-    if (!address_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    if (!address_.empty()) setenv(variable_, address_.c_str(), 1);
   }
 
-  ~PrivateSessionBus() {
+  ~PrivateBus() {
     Stop(mock_);
     Stop(daemon_);
-    if (oldAddress_) setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress_->c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (oldAddress_) setenv(variable_, oldAddress_->c_str(), 1);
+    else unsetenv(variable_);
   }
 
   bool Up() const { return !address_.empty(); }
@@ -69,13 +75,19 @@ class PrivateSessionBus {
   /// Starts the mock notification daemon and waits until it owns its name.
   bool StartNotificationDaemon() {
     log_ = dir_ / "notifications.log";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "dbusmock.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    mock_ = Spawn({kPython, "-m", "dbusmock", "--template", "notification_daemon", "-l", log_.string()}, &fa);
-    posix_spawn_file_actions_destroy(&fa);
-    return mock_ > 0 && WaitUntil([this] { return HasOwner("org.freedesktop.Notifications"); });
+    return StartMock({"notification_daemon", "-l", log_.string()}, "org.freedesktop.Notifications");
+  }
+  /// Starts a mock NetworkManager with the template's parameters (JSON) and waits for it.
+  bool StartNetworkManager(const std::string& parameters) {
+    return StartMock({"networkmanager", "-p", parameters}, "org.freedesktop.NetworkManager");
+  }
+  /// Gives a mock object one more text property (dbusmock's AddProperty).
+  bool AddMockProperty(const char* service, const char* path, const char* iface, const char* name,
+                       const std::string& value) {
+    return WithBus([&](sd_bus* bus) {
+      return sd_bus_call_method(bus, service, path, "org.freedesktop.DBus.Mock", "AddProperty", nullptr, nullptr,
+                                "ssv", iface, name, "s", value.c_str()) >= 0;
+    });
   }
 
   /// The Notify calls the mock daemon has logged, each its logged line.
@@ -113,24 +125,44 @@ class PrivateSessionBus {
     waitpid(pid, nullptr, 0);
     pid = 0;
   }
-  bool HasOwner(const char* name) const {
+  bool StartMock(std::vector<std::string> templateArgs, const char* name) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "dbusmock.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = {kPython, "-m", "dbusmock"};
+    if (system_) args.push_back("--system");
+    args.push_back("--template");
+    args.insert(args.end(), templateArgs.begin(), templateArgs.end());
+    mock_ = Spawn(args, &fa);
+    posix_spawn_file_actions_destroy(&fa);
+    return mock_ > 0 && WaitUntil([this, name] { return HasOwner(name); });
+  }
+  bool WithBus(const std::function<bool(sd_bus*)>& use) const {
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) < 0) return false;
     sd_bus_set_address(bus, address_.c_str());
     sd_bus_set_bus_client(bus, 1);
+    bool ok = sd_bus_start(bus) >= 0 && use(bus);
+    sd_bus_flush_close_unref(bus);
+    return ok;
+  }
+  bool HasOwner(const char* name) const {
     int has = 0;
-    if (sd_bus_start(bus) >= 0) {
+    WithBus([&](sd_bus* bus) {
       sd_bus_message* reply = nullptr;
       if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                              "NameHasOwner", nullptr, &reply, "s", name) >= 0)
         sd_bus_message_read(reply, "b", &has);
       sd_bus_message_unref(reply);
-    }
-    sd_bus_flush_close_unref(bus);
+      return true;
+    });
     return has != 0;
   }
 
   std::filesystem::path dir_;
+  const char* variable_;
+  bool system_;
   std::filesystem::path log_;
   std::string address_;
   std::optional<std::string> oldAddress_;
