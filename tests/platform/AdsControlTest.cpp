@@ -18,8 +18,12 @@ class AdsControlTest : public AdsTest {
     if (AdsControl::Instance) Engine::DestroyImmediate(AdsControl::Instance->node());
     AdsTest::TearDown();
   }
-  /// The player closes the interstitial on the screen.
-  void CloseInterstitial(DesktopAdPresenter* p) { TapNode(p->node()->Find("Interstitial/Close")); }
+  /// The player looks at the interstitial for a moment, then closes it on the screen (a tap
+  /// straight after the last close would be kept from falling through to it).
+  void CloseInterstitial(DesktopAdPresenter* p) {
+    RunRealSeconds(0.5f);
+    TapNode(p->node()->Find("Interstitial/Close"));
+  }
 };
 
 TEST_F(AdsControlTest, EveryThirdResultOffersTheInterstitialAndTheCountOutlivesARun) {
