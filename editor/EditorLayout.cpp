@@ -145,6 +145,16 @@ void LayOutPalette(EditorUIWindow& w, bool side, float scale) {
 
 }  // namespace
 
+bool TakeNewSize(Node* window, Vec2& laidOutFor, Vec2& size) {
+  auto* rt = window->GetComponent<ui::RectTransform>();
+  if (!rt) return false;
+  Rect r = rt->rect();
+  size = {r.width, r.height};
+  if (size.x <= 0 || size.y <= 0 || (size.x == laidOutFor.x && size.y == laidOutFor.y)) return false;
+  laidOutFor = size;
+  return true;
+}
+
 bool IsLandscape(Vec2 canvas) { return canvas.x > canvas.y; }
 
 float PanelScale(Vec2 canvas) {

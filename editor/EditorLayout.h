@@ -11,6 +11,7 @@
 
 namespace bt {
 
+class Node;
 class EditorTransformBorder;
 class EditorUIWindow;
 
@@ -20,6 +21,10 @@ namespace EditorLayout {
 bool IsLandscape(Vec2 canvasSize);
 /// Scale of the selection frame's panels: 1 in portrait, smaller on short windows.
 float PanelScale(Vec2 canvasSize);
+
+/// The size of `window`'s rect when it differs from `laidOutFor` (which it then takes), so a
+/// window lays itself out once per new shape; false when unchanged or empty.
+bool TakeNewSize(Node* window, Vec2& laidOutFor, Vec2& size);
 
 /// Places the main window's panel, palette, menu button and toggle.
 void LayOutMainWindow(EditorUIWindow& window, Vec2 canvasSize);

@@ -141,13 +141,8 @@ void EditorUIWindow::Awake() {
 }
 
 void EditorUIWindow::FitToWindow() {
-  auto* rt = node()->GetComponent<ui::RectTransform>();
-  if (!rt) return;
-  Rect r = rt->rect();
-  Vec2 size{r.width, r.height};
-  if (size.x <= 0 || size.y <= 0 || (size.x == laidOutFor_.x && size.y == laidOutFor_.y)) return;
-  laidOutFor_ = size;
-  EditorLayout::LayOutMainWindow(*this, size);
+  Vec2 size;
+  if (EditorLayout::TakeNewSize(node(), laidOutFor_, size)) EditorLayout::LayOutMainWindow(*this, size);
 }
 
 // --- palette ------------------------------------------------------------------------

@@ -44,19 +44,6 @@ class AuthorSession : public EditorTest {
     Input::Get().Queue({InputEvent::Type::KeyUp, {}, bt::Key::LeftControl});
     engine().RunFrames(1);
   }
-  /// Turns the pointer a quarter turn counter-clockwise around the selected object.
-  void RotateQuarterTurn(Primitives* obj) {
-    Vec2 centre = ScreenOf(obj->node()->Position());
-    Input::Get().Press(centre + Vec2{0, -300});
-    engine().RunFrames(1);
-    for (int i = 1; i <= 9; ++i) {
-      float a = -1.5707963f + 1.5707963f * static_cast<float>(i) / 9;
-      Input::Get().Move(centre + Vec2{300 * std::cos(a), 300 * std::sin(a)});
-      engine().RunFrames(1);
-    }
-    Input::Get().Release();
-    engine().RunFrames(2);
-  }
   /// The shown row of the property area labelled `label`.
   ui::InputField* Field(const std::string& label) {
     for (size_t i = 0; i < Frame()->otherTrans->ChildCount(); ++i) {
@@ -128,7 +115,7 @@ TEST_F(AuthorSession, FromLoadingTheFirstLevelToExportingThePack) {
   Drag(h, h + (ScreenOf({1, 0, 0}) - ScreenOf({0, 0, 0})));
   EXPECT_NEAR(box->OriginalScale().x, w + 1, 0.03);
   EXPECT_EQ(Steps(), steps + 1) << "one stretch";
-  RotateQuarterTurn(box);
+  RotateQuarterTurn(box->node());
   EXPECT_NEAR(std::fmod(box->node()->LocalEulerAngles().z + 360, 360.0f), 90, 0.5);
   EXPECT_EQ(Steps(), steps + 2) << "one rotation";
   Type(Frame()->angle, "30");

@@ -1,5 +1,7 @@
 #include "tests/editor/EditorFixture.h"
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "app/game/GameSetup.h"
@@ -66,6 +68,19 @@ void EditorTest::Drag(Vec2 from, Vec2 to, int steps) {
     engine().RunFrames(1);
   }
   Input::Get().Release(to);
+  engine().RunFrames(2);
+}
+
+void EditorTest::RotateQuarterTurn(Node* around) {
+  Vec2 centre = ScreenOf(around->Position());
+  Input::Get().Press(centre + Vec2{0, -300});
+  engine().RunFrames(1);
+  for (int i = 1; i <= 9; ++i) {
+    float a = -1.5707963f + 1.5707963f * static_cast<float>(i) / 9;
+    Input::Get().Move(centre + Vec2{300 * std::cos(a), 300 * std::sin(a)});
+    engine().RunFrames(1);
+  }
+  Input::Get().Release();
   engine().RunFrames(2);
 }
 

@@ -34,6 +34,9 @@ class EditorTest : public EngineTest {
   /// Press at `from`, move in `steps` frames to `to`, release.
   void Drag(Vec2 from, Vec2 to, int steps = 6);
   void Tap(Vec2 at);
+  /// Turns the pointer a quarter turn counter-clockwise around `around`'s screen centre, 300
+  /// pixels out, as one drag: the rotation gesture on a selected object.
+  void RotateQuarterTurn(Node* around);
   void Key(bt::Key k);
   /// Taps the field, erases its text, types `text` one character a frame,
   /// then Return when `submit`.
