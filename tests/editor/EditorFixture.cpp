@@ -1,7 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 
 #include <cmath>
-
 #include <filesystem>
 
 #include "app/game/GameSetup.h"
