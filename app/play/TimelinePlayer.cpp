@@ -1,8 +1,11 @@
 #include "app/play/TimelinePlayer.h"
 
+#include <cstdio>
 #include "engine/core/Screen.h"
+#include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "screens/core/UIManager.h"
 #include "screens/core/UGUIEvent.h"
@@ -31,6 +34,9 @@ Vec2 TimelinePlayer::ScreenOf(Vec2 world) {
 }
 
 Vec2 TimelinePlayer::FingerFor(Vec2 world) {
+  // A window opened since the last frame is placed when the frame draws;
+  // place it now, as the press will find it.
+  ui::Canvas::UpdateAllLayouts();
   Vec2 s = ScreenOf(world);
   if (!InterfaceCovers(s)) return s;
   // Two-pixel steps down the column, then up, within the screen.

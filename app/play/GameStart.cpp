@@ -1,0 +1,62 @@
+#include "app/play/GameStart.h"
+
+#include <cstdio>
+
+#include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
+#include "app/windows/ProfileStoreNotice.h"
+#include "editor/EditorComponents.h"
+#include "editor/EditorScene.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "level/LevelStage.h"
+#include "level/scene/GameScene.h"
+#include "level/scene/GameSceneHooks.h"
+#include "mechanisms/LevelObjectPicker.h"
+#include "platform/analytics/LarkspurHelper.h"
+#include "platform/startup/ApplicationScene.h"
+#include "profile/UserModel.h"
+#include "screens/HomeView.h"
+
+namespace bt {
+
+void StartGame(const GameStartOptions& o) {
+  if (o.editor) {
+    // The editor scene alone: no start-up object, no home window, no ads.
+    RegisterGameComponents();
+    RegisterGameKinds();
+    RegisterEditorComponents();
+    Store::OpenDefault();
+    RegisterEditorScene();
+    Engine::Get().LoadScene(EditorScene::kSceneName);
+    return;
+  }
+  RegisterGameComponents();
+  RegisterGameKinds();
+  InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
+  RegisterGameWindows();  // the home window opens on the game scene's first frame
+  // Without a home window the scene's first frame starts the last level itself.
+  if (o.play) GameSceneHooks::Get().openHomeView = nullptr;
+  // A level run builds its level after the first frame, as the solver does.
+  if (o.levelRun) GameSceneHooks::Get().openHomeView = [] {};
+  OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
+  if (!UserModel::Inst().LoadLevelData())
+    std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
+  HomeView::devPanel = o.dev;
+  RegisterGameScene();
+  // The first scene holds the start-up object alone; it brings the platform
+  // services up and loads "GameScene" itself.
+  ApplicationScene::verboseLog = o.verbose;
+  RegisterApplicationScene();
+  Engine::Get().LoadScene(ApplicationScene::kSceneName);
+}
+
+void StopGame() {
+  Engine* engine = Engine::Current();
+  if (engine) LevelStage::DestroyWorld(false);
+  LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
+  UserModel::DestroyInst();
+  Store::Close();
+}
+
+}  // namespace bt
