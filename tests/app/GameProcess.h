@@ -14,9 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestEngine.h"
+
 extern char** environ;
 
 namespace bt::test {
+
+/// A data folder for one run of the game, removed afterwards.
+struct DataFolder {
+  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
+  ~DataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  operator const std::filesystem::path&() const { return path; }
+  std::filesystem::path path;
+};
 
 class GameProcess {
  public:

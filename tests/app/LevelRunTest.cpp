@@ -1,0 +1,195 @@
+// One level played from the command line, as a script, a CI job or a level
+// author runs it: the result line and the exit status say how it ended, a
+// stored plan wins its level in the game exactly as the solver proved it, and
+// every bad input (option, script, document) is refused with status 2 and a
+// message that says what is wrong. The plans and their figures are read from
+// levels/solutions.json as it is now, never copied here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "app/play/Solutions.h"
+#include "tests/app/GameProcess.h"
+
+namespace bt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kLevels = BRIMTIDE_SOURCE_LEVELS;
+const fs::path kFixtures = fs::path(BRIMTIDE_SOURCE_LEVELS).parent_path() / "tests" / "app" / "levels";
+
+play::Solutions StoredSolutions() {
+  auto s = play::ReadSolutions(kLevels / "solutions.json");
+  EXPECT_TRUE(s) << s.error();
+  return s ? *s : play::Solutions{};
+}
+
+// The line a stored solution's win prints: its water and the second it was won.
+std::string WinLine(const play::Solution& s) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", s.frame / 60.0);
+  return "result: won stars=" + std::to_string(s.stars) + " particles=" + std::to_string(s.particles) +
+         " seconds=" + seconds;
+}
+
+// The last line the game printed.
+std::string LastLine(const std::string& out) {
+  std::string s = out;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  size_t nl = s.rfind('\n');
+  return nl == std::string::npos ? s : s.substr(nl + 1);
+}
+
+fs::path WriteFile(const fs::path& dir, const std::string& name, const std::string& text) {
+  fs::path file = dir / name;
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+TEST(LevelRun, ReplayWinsEveryStoredLevelWithThreeStarsExactlyAsSolved) {
+  DataFolder data("replay-all");
+  play::Solutions stored = StoredSolutions();
+  ASSERT_FALSE(stored.empty());
+  for (const auto& [key, solution] : stored) {
+    SCOPED_TRACE("level " + key);
+    GameProcess game({"--headless", "--level", key, "--replay"}, data);
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(game.ExitCode(), 0) << out;
+    // The HUD over the level must not catch the plan's finger, and the level
+    // must come up as the solver brings it up: the same water, the same frame.
+    EXPECT_EQ(LastLine(out), WinLine(solution)) << out;
+    EXPECT_EQ(solution.stars, 3);
+  }
+}
+
+TEST(LevelRun, AScriptPlaysLevel1001AsTheStoredPlanDoes) {
+  DataFolder data("script-1001");
+  play::Solutions stored = StoredSolutions();
+  auto it = stored.find("1001");
+  ASSERT_NE(it, stored.end());
+  // The stored plan written out by hand as a player's script.
+  std::string text = "# pour the stored plan's water\nseed " + std::to_string(it->second.seed) + "\n";
+  for (const play::PlanStep& s : it->second.plan.steps) {
+    switch (s.op) {
+      case play::PlanStep::Op::Press: text += "press world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
+      case play::PlanStep::Op::Move: text += "move world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
+      case play::PlanStep::Op::Tap: text += "tap world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
+      case play::PlanStep::Op::Release: text += "release\n"; break;
+      case play::PlanStep::Op::Hold:
+      case play::PlanStep::Op::Wait: text += "wait " + std::to_string(s.frames) + "\n"; break;
+    }
+  }
+  fs::path script = WriteFile(data.path, "win.txt", text);
+  GameProcess game({"--headless", "--level", "1001", "--script", script.string()}, data);
+  const std::string& out = game.ReadAll();
+  EXPECT_EQ(game.ExitCode(), 0) << out;
+  EXPECT_EQ(LastLine(out), WinLine(it->second)) << text << out;
+}
+
+TEST(LevelRun, EveryEndOfAHeadlessRunHasItsLineAndStatus) {
+  DataFolder data("run-ends");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* line;  // a regular expression for the last line
+  } cases[] = {
+      // A document with nothing under the duck: it falls out of the view.
+      {{"--level-file", (kFixtures / "DuckFalls.json").string()}, 3, R"(result: failed seconds=\d+\.\d\d)"},
+      // The duck rests on a plank and nobody pours: the frame limit comes first.
+      {{"--level-file", (kFixtures / "DuckRests.json").string()}, 4, R"(result: playing seconds=8\.00)"},
+      {{"--level-file", (kFixtures / "DuckRests.json").string(), "--frames", "90"}, 4, R"(result: playing seconds=1\.50)"},
+      // A level of the pack with no input, cut short.
+      {{"--level", "1001", "--frames", "30"}, 4, R"(result: playing seconds=0\.50)"},
+      // A level document's own file, replaying the stored plan of the level it is.
+      {{"--level-file", (kLevels / "1001.json").string(), "--replay"}, 0, R"(result: won stars=3 particles=\d+ seconds=\d+\.\d\d)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string cmd;
+    for (auto& a : args) cmd += a + " ";
+    SCOPED_TRACE(cmd);
+    GameProcess game(args, data);
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(game.ExitCode(), c.status) << out;
+    EXPECT_TRUE(std::regex_match(LastLine(out), std::regex(c.line))) << out;
+  }
+}
+
+TEST(LevelRun, TheSeedDecidesTheRunAndTheSameSeedGivesTheSameRun) {
+  DataFolder data("seeds");
+  // The stored plan of 1001 under other seeds: each seed twice gives one line.
+  for (const char* seed : {"1", "777"}) {
+    SCOPED_TRACE(seed);
+    GameProcess a({"--headless", "--level", "1001", "--replay", "--seed", seed}, data);
+    GameProcess b({"--headless", "--level", "1001", "--replay", "--seed", seed}, data);
+    std::string first = LastLine(a.ReadAll()), second = LastLine(b.ReadAll());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.rfind("result: ", 0), 0u) << first;
+  }
+}
+
+TEST(LevelRun, BadInputIsRefusedWithStatusTwoAndSaysWhatIsWrong) {
+  DataFolder data("bad-input");
+  auto script = [&](const char* name, const char* text) { return WriteFile(data.path, name, text).string(); };
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      // A document that does not load is reported as brimtide-level reports it.
+      {{"--level-file", (kFixtures.parent_path().parent_path() / "level" / "NotALevel.json").string()},
+       "brimtide: root[0]: unknown object type \"Dragon\""},
+      {{"--level-file", (kFixtures.parent_path().parent_path() / "level" / "HugeFan.json").string()},
+       "brimtide: root[1]: \"Fan\": \"sx\" is 1E+10, outside 0.05 to 500"},
+      {{"--level-file", (data.path / "missing.json").string()}, "missing.json"},
+      {{"--level", "9999"}, "there is no level 9999 in the level pack"},
+      {{"--level", "1001", "--script", script("a.txt", "press world 1\n")}, "a.txt: line 1: press takes world X Y"},
+      {{"--level", "1001", "--script", script("b.txt", "wait 10\n@5 release\n")}, "line 2: @5 goes back in time"},
+      {{"--level", "1001", "--script", script("c.txt", "\n# fine\njump 3\n")}, "line 3: unknown input \"jump\""},
+      {{"--level", "1001", "--script", script("d.txt", "key Hyper\n")}, "no key is called \"Hyper\""},
+      {{"--level", "1001", "--script", script("e.txt", "text \"open\n")}, "a quote is not closed"},
+      {{"--script", script("f.txt", "press world 0 0\n")}, "no level to play"},
+      {{"--level", "1001", "--script", (data.path / "none.txt").string()}, "none.txt"},
+      {{"--replay"}, "--replay needs --level"},
+      {{"--level-file", (kFixtures / "DuckFalls.json").string(), "--replay"}, "holds no plan for level DuckFalls"},
+      {{"--level", "1001", "--level-file", "x.json"}, "give one"},
+      {{"--level", "1001", "--replay", "--script", "x.txt"}, "give one"},
+      {{"--level", "1001", "--editor"}, "--editor plays no level"},
+      {{"--record", "out.txt"}, "--record needs a level"},
+      {{"--level"}, "--level needs a level key"},
+      {{"--level", "1001", "--seed", "-3"}, "--seed needs a whole number"},
+      {{"--level", "1001", "--seed", "4294967296"}, "--seed needs a whole number"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string cmd;
+    for (auto& a : args) cmd += a + " ";
+    SCOPED_TRACE(cmd);
+    GameProcess game(args, data);
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(game.ExitCode(), 2) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(out.find("result:"), std::string::npos) << "a refused run printed a result: " << out;
+  }
+}
+
+TEST(LevelRun, HelpListsEveryOptionAndVersionNamesTheGame) {
+  DataFolder data("help");
+  GameProcess help({"--help"}, data);
+  const std::string& text = help.ReadAll();
+  EXPECT_EQ(help.ExitCode(), 0);
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--play", "--touch", "--showcase", "--dev",
+                             "--editor", "--verbose", "--level", "--level-file", "--script", "--replay", "--record",
+                             "--seed", "--version", "--help"})
+    EXPECT_TRUE(std::regex_search(text, std::regex("\n  " + std::string(option) + "[ ,]"))) << option << " is not explained";
+  GameProcess version({"--version"}, data);
+  EXPECT_TRUE(std::regex_match(LastLine(version.ReadAll()), std::regex(R"(brimtide \d+\.\d+\.\d+)")));
+  EXPECT_EQ(version.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace bt::test
