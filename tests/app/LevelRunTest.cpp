@@ -65,6 +65,25 @@ TEST(LevelRun, ReplayWinsEveryStoredLevelWithThreeStarsExactlyAsSolved) {
   }
 }
 
+TEST(LevelRun, ReplayReadsThePlansInstalledWithTheGamesAssets) {
+  DataFolder data("replay-installed");
+  // An assets folder as an installed game has it: the shipped assets, and
+  // the plans beside the pack. Its plan for 1001 only waits.
+  fs::path assets = data.path / "assets";
+  fs::create_directories(assets / "LevelConfig");
+  fs::path shipped = BRIMTIDE_SOURCE_ASSETS;
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "LevelConfig") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped / "LevelConfig"))
+    fs::create_symlink(entry.path(), assets / "LevelConfig" / entry.path().filename());
+  WriteFile(assets / "LevelConfig", "solutions.json",
+            R"({"1001": {"particles": 0, "stars": 3, "frame": 0, "seed": 1, "plan": [{"op":"wait","frames":10}]}})");
+  GameProcess game({"--headless", "--level", "1001", "--replay"}, data, {"BRIMTIDE_ASSETS=" + assets.string()});
+  const std::string& out = game.ReadAll();
+  EXPECT_EQ(LastLine(out), "result: playing seconds=8.17") << out;
+  EXPECT_EQ(game.ExitCode(), 4);
+}
+
 TEST(LevelRun, AScriptPlaysLevel1001AsTheStoredPlanDoes) {
   DataFolder data("script-1001");
   play::Solutions stored = StoredSolutions();
