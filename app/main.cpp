@@ -249,6 +249,9 @@ int PlayLevelWindowed(const Options& o, bt::play::LevelRun& run, bt::Engine& eng
   SDL_SetEventFilter(nullptr, nullptr);
   gScriptedInputOnly = false;
   int status = WriteRecording(o, run) ? 0 : 1;
+  // How the first attempt went, for the author who watched it (the status
+  // stays the window's: the player closed it).
+  std::printf("%s\n", bt::play::ResultLine(run.Outcome()).c_str());
   if (int signal = bt::StopSignals::Received()) {
     StopGame();
     return StoppedBySignal(signal);

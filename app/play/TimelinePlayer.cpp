@@ -1,8 +1,10 @@
 #include "app/play/TimelinePlayer.h"
 
-#include <cstdio>
-#include "engine/core/Screen.h"
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Node.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -33,11 +35,34 @@ Vec2 TimelinePlayer::ScreenOf(Vec2 world) {
   return {s.x, s.y};
 }
 
+float TimelinePlayer::PourColumn(Vec2 world) {
+  Camera* cam = Camera::main();
+  if (!cam) return world.x;
+  Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  const EngineConfig reference{};
+  const int w = Screen::width(), h = Screen::height();
+  if (w == reference.screenWidth && h == reference.screenHeight) return s.x;
+  // The water's x a finger at this point gives on the reference screen, as
+  // the emitter turns the finger into a world point ...
+  const float depth = -cam->node()->Position().z;
+  Screen::SetSize(reference.screenWidth, reference.screenHeight);
+  Vec3 r = cam->WorldToScreenPoint({world.x, world.y, 0});
+  const float want = cam->ScreenToWorldPoint({r.x, r.y, depth}).x;
+  Screen::SetSize(w, h);
+  // ... and the screen x on this screen that gives that very float: a world
+  // point a hair off pours another stream, and the run goes its own way.
+  auto pours = [&](float x) { return cam->ScreenToWorldPoint({x, s.y, depth}).x; };
+  float x = s.x;
+  for (int i = 0; i < 4096 && pours(x) != want; ++i)
+    x = std::nextafter(x, pours(x) < want ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+  return x;
+}
+
 Vec2 TimelinePlayer::FingerFor(Vec2 world) {
   // A window opened since the last frame is placed when the frame draws;
   // place it now, as the press will find it.
   ui::Canvas::UpdateAllLayouts();
-  Vec2 s = ScreenOf(world);
+  Vec2 s = {PourColumn(world), ScreenOf(world).y};
   if (!InterfaceCovers(s)) return s;
   // Two-pixel steps down the column, then up, within the screen.
   for (float y = s.y - 2; y >= 0; y -= 2)
@@ -66,7 +91,7 @@ Vec2 TimelinePlayer::ScreenPoint(const TimedInput& in) {
   }
   if (in.kind == TimedInput::Kind::Release && pressed_ && in.at.x == pressWorld_.x && in.at.y == pressWorld_.y)
     return pressScreen_;
-  return ScreenOf(in.at);
+  return {PourColumn(in.at), ScreenOf(in.at).y};
 }
 
 void TimelinePlayer::QueueDue(int frame) {

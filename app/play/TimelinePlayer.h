@@ -32,6 +32,11 @@ class TimelinePlayer {
   /// touch surface covers. The water pours at the finger's x alone, so the
   /// water is the same; only a finger the HUD would catch is moved.
   static Vec2 FingerFor(Vec2 world);
+  /// The screen x at which the emitter pours at exactly the world x it pours
+  /// at for this point on the headless 768 x 1024 screen the solver plays on
+  /// (the same x when this is that screen). A window of another size but the
+  /// same shape then plays a plan exactly as the solver did.
+  static float PourColumn(Vec2 world);
 
  private:
   Vec2 ScreenPoint(const TimedInput& in);

@@ -84,28 +84,54 @@ TEST(LevelRun, ReplayReadsThePlansInstalledWithTheGamesAssets) {
   EXPECT_EQ(game.ExitCode(), 4);
 }
 
-TEST(LevelRun, AScriptPlaysLevel1001AsTheStoredPlanDoes) {
-  DataFolder data("script-1001");
-  play::Solutions stored = StoredSolutions();
-  auto it = stored.find("1001");
-  ASSERT_NE(it, stored.end());
-  // The stored plan written out by hand as a player's script.
-  std::string text = "# pour the stored plan's water\nseed " + std::to_string(it->second.seed) + "\n";
-  for (const play::PlanStep& s : it->second.plan.steps) {
+// A stored plan written out by hand as a player's script.
+std::string ScriptOf(const play::Solution& solution, const std::string& screen) {
+  std::string text = "# pour the stored plan's water\nseed " + std::to_string(solution.seed) + "\n" + screen;
+  for (const play::PlanStep& s : solution.plan.steps) {
+    std::string at = std::to_string(s.x) + " " + std::to_string(s.y);
     switch (s.op) {
-      case play::PlanStep::Op::Press: text += "press world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
-      case play::PlanStep::Op::Move: text += "move world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
-      case play::PlanStep::Op::Tap: text += "tap world " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n"; break;
+      case play::PlanStep::Op::Press: text += "press world " + at + "\n"; break;
+      case play::PlanStep::Op::Move: text += "move world " + at + "\n"; break;
+      case play::PlanStep::Op::Tap: text += "tap world " + at + "\n"; break;
       case play::PlanStep::Op::Release: text += "release\n"; break;
       case play::PlanStep::Op::Hold:
       case play::PlanStep::Op::Wait: text += "wait " + std::to_string(s.frames) + "\n"; break;
     }
   }
-  fs::path script = WriteFile(data.path, "win.txt", text);
-  GameProcess game({"--headless", "--level", "1001", "--script", script.string()}, data);
+  return text;
+}
+
+TEST(LevelRun, AScriptWinsLevel1001AsTheStoredPlanDoesOnAnyScreenOfItsShape) {
+  DataFolder data("script-1001");
+  play::Solutions stored = StoredSolutions();
+  // 1009 went its own way on a window a few pixels off the headless screen
+  // until the finger's column was matched to the water's x bit for bit.
+  for (const char* key : {"1001", "1009"}) {
+    auto it = stored.find(key);
+    ASSERT_NE(it, stored.end()) << key;
+    for (const char* screen : {"", "screen 516 688\n", "screen 864 1152\n"}) {
+      std::string text = ScriptOf(it->second, screen);
+      SCOPED_TRACE(text);
+      fs::path script = WriteFile(data.path, "win.txt", text);
+      GameProcess game({"--headless", "--level", key, "--script", script.string()}, data);
+      const std::string& out = game.ReadAll();
+      EXPECT_EQ(game.ExitCode(), 0) << out;
+      EXPECT_EQ(LastLine(out), WinLine(it->second)) << out;
+    }
+  }
+}
+
+TEST(LevelRun, TheWindowReplaysAPlanAsHeadless) {
+  DataFolder data("replay-window");
+  play::Solutions stored = StoredSolutions();
+  auto it = stored.find("1009");
+  ASSERT_NE(it, stored.end());
+  // SDL's dummy video driver: the window's own loop and size, no display needed.
+  GameProcess game({"--level", "1009", "--replay", "--frames", std::to_string(it->second.frame + 2)}, data,
+                   {"DISPLAY=:none", "SDL_VIDEODRIVER=dummy"});
   const std::string& out = game.ReadAll();
   EXPECT_EQ(game.ExitCode(), 0) << out;
-  EXPECT_EQ(LastLine(out), WinLine(it->second)) << text << out;
+  EXPECT_EQ(LastLine(out), WinLine(it->second)) << out;
 }
 
 TEST(LevelRun, EveryEndOfAHeadlessRunHasItsLineAndStatus) {
