@@ -36,7 +36,12 @@ bool HasDisplay() {
 }
 
 bt::GameStartOptions StartOptions(const Options& o) {
-  return {.editor = o.editor, .play = o.play, .dev = o.dev, .verbose = o.verbose, .levelRun = o.PlaysLevel()};
+  return {.editor = o.editor,
+          .play = o.play,
+          .dev = o.dev,
+          .verbose = o.verbose,
+          .levelRun = o.PlaysLevel(),
+          .freshProfile = !o.script.empty() || o.replay || !o.record.empty()};
 }
 
 // The game, and a finger held at --touch once its level is up.

@@ -1,6 +1,11 @@
 #include "app/play/GameStart.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
@@ -19,6 +24,28 @@
 #include "screens/HomeView.h"
 
 namespace bt {
+
+namespace {
+
+// The folder of a fresh profile, while one is in use.
+std::filesystem::path& FreshProfileDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+bool OpenFreshProfile() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "brimtide-run-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "brimtide: cannot make a folder for the run's profile; it is held in memory\n");
+    Store::Open("");  // fails, and the run plays on a store in memory
+    return false;
+  }
+  FreshProfileDir() = pattern;
+  return Store::Open(FreshProfileDir() / Store::kFileName).ok();
+}
+
+}  // namespace
 
 void StartGame(const GameStartOptions& o) {
   if (o.editor) {
@@ -39,7 +66,8 @@ void StartGame(const GameStartOptions& o) {
   if (o.play) GameSceneHooks::Get().openHomeView = nullptr;
   // A level run builds its level after the first frame, as the solver does.
   if (o.levelRun) GameSceneHooks::Get().openHomeView = [] {};
-  OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
+  if (o.freshProfile) OpenFreshProfile();
+  else OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
   if (!UserModel::Inst().LoadLevelData())
     std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
   HomeView::devPanel = o.dev;
@@ -57,6 +85,11 @@ void StopGame() {
   LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
   UserModel::DestroyInst();
   Store::Close();
+  if (!FreshProfileDir().empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(FreshProfileDir(), ec);
+    FreshProfileDir().clear();
+  }
 }
 
 }  // namespace bt

@@ -18,6 +18,12 @@ struct GameStartOptions {
   /// A level named on the command line is played (LevelRun): the first
   /// frame opens no window; the run builds the level itself.
   bool levelRun = false;
+  /// Play on a fresh profile of the run's own (a private folder, removed by
+  /// StopGame) instead of the player's: every setting at its default, as the
+  /// solver plays. The sound switches decide which random numbers the sounds
+  /// draw, so a script, a replay or a recording plays the same for anyone;
+  /// and the player's progress is neither read nor changed by it.
+  bool freshProfile = false;
 };
 
 /// Starts the game in the running engine; no frame is played.

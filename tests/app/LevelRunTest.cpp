@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "app/play/Solutions.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/app/GameProcess.h"
 
 namespace bt::test {
@@ -63,6 +64,30 @@ TEST(LevelRun, ReplayWinsEveryStoredLevelWithThreeStarsExactlyAsSolved) {
     EXPECT_EQ(LastLine(out), WinLine(solution)) << out;
     EXPECT_EQ(solution.stars, 3);
   }
+}
+
+TEST(LevelRun, AReplayIgnoresThePlayersSettingsAndLeavesTheirProgressAlone) {
+  DataFolder data("replay-muted");
+  {
+    // A player who switched the sounds off: the sounds then draw no random
+    // numbers, and the water's would come out otherwise.
+    auto profile = KeyValueStore::Open(data.path / "profile.db");
+    ASSERT_TRUE(profile) << profile.error();
+    (*profile)->SetString("GameSetting_voice", "0");
+    (*profile)->SetString("LatelyLevelName", "1003");
+    ASSERT_TRUE((*profile)->Save());
+  }
+  play::Solutions stored = StoredSolutions();
+  for (const char* key : {"1002", "1014"}) {
+    ASSERT_TRUE(stored.count(key)) << key;
+    GameProcess game({"--headless", "--level", key, "--replay"}, data);
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(LastLine(out), WinLine(stored.at(key))) << key << ": " << out;
+  }
+  auto profile = KeyValueStore::Open(data.path / "profile.db");
+  ASSERT_TRUE(profile) << profile.error();
+  EXPECT_EQ((*profile)->GetString("LatelyLevelName"), "1003");
+  EXPECT_EQ((*profile)->GetString("PassLevelName"), "") << "watching a plan passed the level";
 }
 
 TEST(LevelRun, ReplayReadsThePlansInstalledWithTheGamesAssets) {

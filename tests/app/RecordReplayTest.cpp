@@ -90,7 +90,7 @@ TEST(RecordAndReplay, WhatThePlayerDidInTheWindowPlaysBackHeadlessToTheSameEnd) 
     ASSERT_TRUE(window) << window.error();
     auto run = play::LevelRun::Prepare({.key = "1001", .record = recording.string()});
     ASSERT_TRUE(run) << run.error();
-    StartGame({.levelRun = true});
+    StartGame({.levelRun = true, .freshProfile = true});  // as the binary starts a --record run
     auto begun = (*run)->Begin();
     ASSERT_TRUE(begun) << begun.error();
     play::LevelRun& r = **run;
