@@ -95,6 +95,11 @@ Result<std::unique_ptr<LevelRun>> LevelRun::Prepare(const LevelRunSetup& setup) 
     timeline = it->second.plan.ToTimeline();
     if (it->second.seed) seed = it->second.seed;
   }
+  if (!setup.record.empty()) {
+    // Refused now rather than after the player played the whole run.
+    std::ofstream probe(setup.record, std::ios::binary | std::ios::app);
+    if (!probe) return R::Fail("--record: cannot write " + setup.record);
+  }
   if (setup.touch) {
     TimedInput press;
     press.kind = TimedInput::Kind::Press;

@@ -229,6 +229,7 @@ TEST(LevelRun, BadInputIsRefusedWithStatusTwoAndSaysWhatIsWrong) {
       {{"--level", "1001", "--replay", "--script", "x.txt"}, "give one"},
       {{"--level", "1001", "--editor"}, "--editor plays no level"},
       {{"--record", "out.txt"}, "--record needs a level"},
+      {{"--level", "1001", "--record", (data.path / "no-such-folder" / "r.txt").string()}, "--record: cannot write"},
       {{"--level"}, "--level needs a level key"},
       {{"--level", "1001", "--seed", "-3"}, "--seed needs a whole number"},
       {{"--level", "1001", "--seed", "4294967296"}, "--seed needs a whole number"},
