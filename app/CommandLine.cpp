@@ -72,6 +72,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       if (!v || v->empty() || v->front() == '-')
         return refuse("--screenshot needs a file name (--screenshot out.png)");
       o.screenshot = std::string(*v);
+    } else if (a == "--levels") {
+      auto v = value();
+      if (!v || v->empty() || v->front() == '-')
+        return refuse("--levels needs the editor's level folder (--levels levels/)");
+      o.levels = std::string(*v);
     } else if (a == "--touch") {
       auto v = value();
       size_t comma = v ? v->find(',') : std::string_view::npos;
@@ -80,6 +85,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         return refuse("--touch needs a screen point in pixels, X,Y with both at least 0 (--touch 300,700), got " +
                       (v ? Quoted(*v) : std::string("nothing")));
       o.touch = true;
+    } else if (a == "--size") {
+      auto v = value();
+      size_t x = v ? v->find('x') : std::string_view::npos;
+      if (!v || x == std::string_view::npos || !ParseInt(v->substr(0, x), kMinSide, kMaxSide, o.width) ||
+          !ParseInt(v->substr(x + 1), kMinSide, kMaxSide, o.height))
+        return refuse("--size needs the screen size in pixels, WxH with each side from " + std::to_string(kMinSide) +
+                      " to " + std::to_string(kMaxSide) + " (--size 1280x720), got " +
+                      (v ? Quoted(*v) : std::string("nothing")));
     } else if (a == "--frames") {
       auto v = value();
       if (!v || !ParseInt(*v, 0, INT_MAX, o.frames))
@@ -108,6 +121,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       return refuse("unknown option " + Quoted(a) + " (try --help)");
     }
   }
+  if (!o.levels.empty() && !o.editor) return refuse("--levels names the editor's level folder; use it with --editor");
   if (std::string why = CheckLevelOptions(o); !why.empty()) return refuse(why);
   return o;
 }
@@ -122,18 +136,22 @@ std::string CommandLine::CheckTouchOnScreen(int width, int height) const {
 const char* CommandLine::Version() { return "brimtide " BRIMTIDE_VERSION; }
 
 const char* CommandLine::Usage() {
-  return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--showcase] [--dev] "
-         "[--editor] [--verbose]\n"
+  return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--size WxH] [--showcase] "
+         "[--dev] [--editor [--levels DIR]] [--verbose]\n"
          "       brimtide (--level KEY | --level-file PATH) [--script FILE | --replay] [--record FILE] [--seed N]\n"
-         "                [--headless --frames N]\n"
+         "                [--headless --frames N] [--size WxH]\n"
          "  --headless         run without a window (no display needed)\n"
          "  --frames N         stop after N frames, 0 to 2147483647 (headless runs default to 120)\n"
          "  --screenshot FILE  after the frames, draw the screen off-screen and write it as PNG\n"
          "  --play             start the last level played at once (no home window)\n"
          "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
+         "  --size WxH         the window's size in points, or the headless screen's (and the screenshot's) in\n"
+         "                     pixels, each side 120 to 8192 (default: 768x1024 headless, 3:4 fitting the desktop)\n"
          "  --showcase         the engine's test scene instead of the game\n"
          "  --dev              show the developer panel on the home window\n"
          "  --editor           the level editor (levels are saved to the level folder)\n"
+         "  --levels DIR       the editor's level folder (default: the stored one, else\n"
+         "                     <data dir>/levels); --levels levels/ edits the built-in levels\n"
          "  --verbose          print the development log\n"
          "  --level KEY        play one level of the pack (1001 to 1020)\n"
          "  --level-file PATH  play a level document (one that does not load: status 2)\n"

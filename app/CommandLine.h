@@ -21,6 +21,14 @@ struct CommandLine {
   float touchX = 0, touchY = 0;
   bool dev = false;        // the home window's developer panel
   bool editor = false;     // the level editor's scene instead of the game
+  std::string levels;      // the editor's level folder (--levels DIR), empty = the usual choice
+  int width = 0, height = 0;  // --size WxH: the window (or headless screen) size; 0 = default
+
+  /// Largest side --size takes, pixels.
+  static constexpr int kMaxSide = 8192;
+  /// Smallest side --size takes, pixels: below it no window can be laid out.
+  static constexpr int kMinSide = 120;
+
   bool version = false;
 
   // A level played from the command line (app/play/LevelRun.h).

@@ -37,6 +37,7 @@ bool HasDisplay() {
 
 bt::GameStartOptions StartOptions(const Options& o) {
   return {.editor = o.editor,
+          .levels = o.levels,
           .play = o.play,
           .dev = o.dev,
           .verbose = o.verbose,
@@ -98,8 +99,8 @@ bool WriteRecording(const Options& o, const bt::play::LevelRun& run) {
   return written.ok();
 }
 
-// --touch is checked once the screen's size is known: 768 x 1024 headless,
-// the window's otherwise.
+// --touch is checked once the screen's size is known: --size or 768 x 1024
+// headless, the window's drawable otherwise.
 bool TouchIsOnScreen(const Options& o) {
   std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height());
   if (!off.empty()) std::fprintf(stderr, "%s\n", off.c_str());
@@ -152,8 +153,11 @@ int RunHeadless(const Options& o) {
     if (!(run = PrepareLevelRun(o, status))) return status;
   }
   bt::EngineConfig config{};
-  // A recording plays back on a screen of the size it was made on.
-  if (run && run->ScriptScreenWidth() > 0) {
+  if (o.width > 0) {
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+  } else if (run && run->ScriptScreenWidth() > 0) {
+    // A recording plays back on a screen of the size it was made on.
     config.screenWidth = run->ScriptScreenWidth();
     config.screenHeight = run->ScriptScreenHeight();
   }
@@ -277,7 +281,7 @@ int RunWindowed(const Options& o) {
   }
   bt::Engine engine(bt::EngineConfig{.headless = false});
   bt::RegisterRenderComponents();
-  auto window = bt::Window::Open();
+  auto window = bt::Window::Open({.width = o.width, .height = o.height});
   if (!window) {
     std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
     return 1;

@@ -5,6 +5,7 @@
 #include "level/LevelData.h"
 #include "level/hud/LevelUIView.h"
 #include "level/scene/GameSceneHooks.h"
+#include "platform/ads/AdsCommon.h"
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
@@ -17,6 +18,7 @@
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
 #include "screens/core/UIManager.h"
+#include "screens/core/WindowFit.h"
 
 namespace bt {
 
@@ -55,6 +57,10 @@ void RegisterLevelScreensComponents() {
   scene.openThreeStarView = [](LevelData& data) { UIManager::OpenWindow<ThreeStarView>(&data); };
   LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };
   HomeView::openChapterView = [] { UIManager::OpenWindow<ChapterView>(); };
+  // Fitted windows keep their controls out of the ad banner.
+  WindowFit::bannerSource = [] {
+    return BannerStrip{AdsCommon::GetAdsRealSize().y, AdsCommon::GetAdsLastPos() == AdsPosition::Top};
+  };
 }
 
 }  // namespace bt

@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   xvfb xauth
+  appstream desktop-file-utils man-db
 )
 
 missing=()

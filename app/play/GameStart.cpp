@@ -54,6 +54,10 @@ void StartGame(const GameStartOptions& o) {
     RegisterGameKinds();
     RegisterEditorComponents();
     Store::OpenDefault();
+    EditorScene::commandLineFolder = o.levels;
+    // "levels/" names the same folder as "levels"; file paths join with "/".
+    while (EditorScene::commandLineFolder.size() > 1 && EditorScene::commandLineFolder.back() == '/')
+      EditorScene::commandLineFolder.pop_back();
     RegisterEditorScene();
     Engine::Get().LoadScene(EditorScene::kSceneName);
     return;

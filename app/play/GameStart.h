@@ -4,11 +4,15 @@
 // start-up object's scene, which brings the game scene up.
 #pragma once
 
+#include <string>
+
 namespace bt {
 
 struct GameStartOptions {
   /// The level editor's scene instead of the game.
   bool editor = false;
+  /// The editor's level folder (--levels DIR), empty = the usual choice.
+  std::string levels;
   /// Straight into the last level played, no home window.
   bool play = false;
   /// The home window's developer panel.

@@ -27,7 +27,7 @@ void GameScene::Awake() {
   PBase::Awake();
   Screen::SetTargetFrameRate(60);
   scene = this;
-  OutScreenDestroy();
+  FitToScreen();
 
   LevelStageHooks& hooks = LevelStageHooks::Get();
   hooks.gameSuccess = [](LevelData& data) {
@@ -47,6 +47,7 @@ void GameScene::OnDestroy() {
 }
 
 void GameScene::Update() {
+  if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_) FitToScreen();
   if (!firstFrameDone_) {
     firstFrameDone_ = true;
     OpenFirstWindow();
@@ -55,15 +56,27 @@ void GameScene::Update() {
   QuitView::OpenOnBackKey();
 }
 
+void GameScene::FitToScreen() {
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
+  MainCameraAdjust();
+  OutScreenDestroy();
+}
+
 void GameScene::OutScreenDestroy() {
   Vec3 corner = ScreenLeftDown + Vec3{1, 1, 0};
   if (Camera* cam = Camera::main()) corner = cam->ScreenToWorldPoint({0, 0, kCornerDepth});
-  Node* catcher = Node::Create("DestroyOutScreen", node());
+  Node* catcher = node()->FindChild("DestroyOutScreen");
+  if (!catcher) {
+    catcher = Node::Create("DestroyOutScreen", node());
+    auto* box = catcher->AddComponent<BoxCollider2D>();
+    box->SetSize({1000, 1});
+    box->SetTrigger(true);
+    catcher->AddComponent<OutScreenCatcher>();
+  }
+  // A taller screen shows more below the old strip: it follows the view's
+  // bottom edge, so it never lies inside the view.
   catcher->SetPosition({corner.x, corner.y - kCatcherDrop, 0});
-  auto* box = catcher->AddComponent<BoxCollider2D>();
-  box->SetSize({1000, 1});
-  box->SetTrigger(true);
-  catcher->AddComponent<OutScreenCatcher>();
 }
 
 void GameScene::OpenFirstWindow() {
@@ -91,6 +104,7 @@ bool GameScene::PlayLatelyLevel(StartType startType) {
 }
 
 void GameScene::PlayLevel(LevelData& data, StartType startType) {
+  FitToScreen();
   LevelLoad load = LevelStage::Create(data);
   if (!load.ok()) Log::Error("<color=red>level " + data.key + " did not load fully: " + load.error + "</color>");
   if (auto& open = GameSceneHooks::Get().openLevelUIView) open(data, startType);

@@ -35,8 +35,14 @@ class GameScene : public PBase {
   void RestartGame(LevelData& data, StartType startType);
   /// Schedules the result window of a won level.
   void GameSuccess(LevelData& data);
-  /// Builds the out-of-world catcher "DestroyOutScreen".
+  /// Builds the out-of-world catcher "DestroyOutScreen", or moves the one
+  /// built before to 5 units below the view's current bottom edge.
   void OutScreenDestroy();
+  /// Fits the camera to the screen as it is now (MainCameraAdjust: size and
+  /// corners) and puts the catcher under the new view. Runs when the scene
+  /// starts, on the first frame after the screen changes size (a resized or
+  /// rotated window) and before every level is built.
+  void FitToScreen();
   /// Builds a play stage for data and opens the HUD over it (no transition).
   void PlayLevel(LevelData& data, StartType startType);
   /// Plays the level the player started last ("LatelyLevelName"), else the
@@ -55,6 +61,8 @@ class GameScene : public PBase {
   void ShowResult(LevelData& data);
 
   bool firstFrameDone_ = false;
+  /// The screen size the camera was last fitted to, pixels.
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 /// Registers the scene "GameScene" with the running engine: a main camera

@@ -42,6 +42,10 @@ class EditorTest : public EngineTest {
   Primitives* PullOut(const std::string& kind, Vec3 to);
   /// Live objects of the editing stage.
   int LiveCount();
+  /// True when a shown text on screen contains `text` (a message, a label, a placeholder).
+  bool OnScreen(const std::string& text);
+  /// Copies the built-in level `key` into the level folder.
+  void CopyBuiltInLevel(const std::string& key);
   std::string levelFolder;
 };
 

@@ -127,5 +127,19 @@ TEST_F(WindowTest, WindowDrawsEveryFrameThroughTheSameCameras) {
   EXPECT_FALSE(Window::Open().ok());  // one window at a time
 }
 
+TEST_F(WindowTest, AResizedWindowHandsItsNewDrawableSizeToTheScreen) {
+  auto win = Window::Open({.title = "test", .width = 300, .height = 400, .vsync = false});
+  ASSERT_TRUE(win.ok()) << win.error();
+  engine().Frame();
+  // Portrait to landscape, as a player drags the window's corner.
+  SDL_SetWindowSize((*win)->sdlWindow(), 640, 360);
+  engine().Frame();
+  int dw = 0, dh = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize((*win)->sdlRenderer(), &dw, &dh), 0) << SDL_GetError();
+  EXPECT_EQ(Screen::width(), dw);
+  EXPECT_EQ(Screen::height(), dh);
+  EXPECT_GT(Screen::width(), Screen::height()) << "the screen is landscape now";
+}
+
 }  // namespace
 }  // namespace bt::test

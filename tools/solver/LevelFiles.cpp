@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/resources/InstallPaths.h"
 #include "level/format/LevelDocument.h"
 #include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
@@ -17,7 +18,7 @@ std::vector<std::string> OfficialKeys() {
   return keys;
 }
 
-std::filesystem::path LevelsDir() { return BRIMTIDE_SOURCE_LEVELS; }
+std::filesystem::path LevelsDir() { return InstallPaths::LevelsDir(); }
 
 Result<std::string> ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

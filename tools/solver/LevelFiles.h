@@ -15,7 +15,7 @@ namespace bt::solver {
 
 /// Keys of the built-in levels, in pack order.
 std::vector<std::string> OfficialKeys();
-/// The source folder of the level documents.
+/// The folder of the built-in level documents (installed, else the source tree).
 std::filesystem::path LevelsDir();
 Result<std::string> ReadText(const std::filesystem::path& file);
 /// levels/<key>.json.

@@ -28,6 +28,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/resources/InstallPaths.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "tools/solver/LevelFiles.h"
@@ -262,7 +263,16 @@ int Status(bool ok) {
   return ok ? 0 : 1;
 }
 
+// An installed copy never writes into the installed data folder (it belongs
+// to the package) nor into the tree it was built from: it needs --out.
+bool RefusedInstalledDefault(const Args& a) {
+  if (!a.out.empty() || !bt::InstallPaths::DataDir()) return false;
+  std::cerr << "brimtide-solve: " << a.command << " writes into the installed data folder by default; give --out PATH\n";
+  return true;
+}
+
 int Solve(const Args& a) {
+  if (RefusedInstalledDefault(a)) return 2;
   std::filesystem::path file = a.out.empty() ? bs::LevelsDir() / "solutions.json" : std::filesystem::path(a.out);
   auto stored = bs::ReadSolutions(file);
   if (!stored) {
@@ -462,6 +472,7 @@ int Play(int argc, char** argv) {
 }
 
 int Thumbs(const Args& a) {
+  if (RefusedInstalledDefault(a)) return 2;
   std::filesystem::path dir =
       a.out.empty() ? std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "LevelConfig" / "LevelTexture" : std::filesystem::path(a.out);
   bool ok = true;
