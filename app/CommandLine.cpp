@@ -157,7 +157,7 @@ const char* CommandLine::Usage() {
          "  --level-file PATH  play a level document (one that does not load: status 2)\n"
          "  --script FILE      play the input in FILE on the fixed step (docs/command-line.md);\n"
          "                     it may name its level with a \"level KEY\" line\n"
-         "  --replay           play the level's stored winning plan (LevelConfig/solutions.json)\n"
+         "  --replay           play the level's stored winning plan (levels/solutions.json)\n"
          "  --record FILE      write the input of the run to FILE as a script (with the seed)\n"
          "  --seed N           seed the random source, 0 to 4294967295 (default: the script's or\n"
          "                     the plan's, else 12345)\n"

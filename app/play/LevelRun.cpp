@@ -86,7 +86,7 @@ Result<std::unique_ptr<LevelRun>> LevelRun::Prepare(const LevelRunSetup& setup) 
                    std::string(setup.script.empty() ? "" : " (the script names none with \"level KEY\")"));
   if (setup.replay) {
     std::filesystem::path file = FindSolutionsFile();
-    if (file.empty()) return R::Fail("--replay: no stored plans (LevelConfig/solutions.json) were found");
+    if (file.empty()) return R::Fail("--replay: no stored plans (levels/solutions.json) were found");
     auto solutions = ReadSolutions(file);
     if (!solutions) return R::Fail("--replay: " + solutions.error());
     auto it = solutions->find(run->key_);

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/InstallPaths.h"
 
 namespace bt::play {
 
@@ -71,11 +71,9 @@ Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& 
 }
 
 std::filesystem::path FindSolutionsFile() {
+  std::filesystem::path file = InstallPaths::LevelsDir() / "solutions.json";
   std::error_code ec;
-  if (auto installed = Resources::Resolve("LevelConfig/solutions.json")) return *installed;
-  std::filesystem::path source = std::filesystem::path(BRIMTIDE_SOURCE_LEVELS) / "solutions.json";
-  if (std::filesystem::is_regular_file(source, ec)) return source;
-  return {};
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
 }
 
 }  // namespace bt::play

@@ -28,9 +28,9 @@ Result<Solutions> ReadSolutions(const std::filesystem::path& file);
 /// Writes all solutions, one level per block, keys in order (via a temporary file).
 Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& solutions);
 
-/// Where the game finds the stored solutions: "LevelConfig/solutions.json"
-/// under the assets root (an installed game), else the source tree's
-/// levels/solutions.json (a game run from its build tree). Empty when neither exists.
+/// Where the game finds the stored solutions: solutions.json among the
+/// built-in levels (InstallPaths::LevelsDir: an installed game's own copy,
+/// else the source tree's levels/). Empty when there is none.
 std::filesystem::path FindSolutionsFile();
 
 }  // namespace bt::play

@@ -90,20 +90,19 @@ TEST(LevelRun, AReplayIgnoresThePlayersSettingsAndLeavesTheirProgressAlone) {
   EXPECT_EQ((*profile)->GetString("PassLevelName"), "") << "watching a plan passed the level";
 }
 
-TEST(LevelRun, ReplayReadsThePlansInstalledWithTheGamesAssets) {
+TEST(LevelRun, AnInstalledGameReplaysThePlansInstalledWithIt) {
   DataFolder data("replay-installed");
-  // An assets folder as an installed game has it: the shipped assets, and
-  // the plans beside the pack. Its plan for 1001 only waits.
-  fs::path assets = data.path / "assets";
-  fs::create_directories(assets / "LevelConfig");
-  fs::path shipped = BRIMTIDE_SOURCE_ASSETS;
-  for (const auto& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != "LevelConfig") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(shipped / "LevelConfig"))
-    fs::create_symlink(entry.path(), assets / "LevelConfig" / entry.path().filename());
-  WriteFile(assets / "LevelConfig", "solutions.json",
+  // A prefix as `cmake --install` lays it out: the game in games/, its data
+  // in share/brimtide, where the stored plan of 1001 only waits.
+  fs::path prefix = data.path / "prefix";
+  fs::path share = prefix / "share" / "brimtide";
+  fs::create_directories(prefix / "games");
+  fs::create_directories(share / "levels");
+  fs::copy_file(BRIMTIDE_GAME_BINARY, prefix / "games" / "brimtide");
+  fs::create_directory_symlink(BRIMTIDE_SOURCE_ASSETS, share / "assets");
+  WriteFile(share / "levels", "solutions.json",
             R"({"1001": {"particles": 0, "stars": 3, "frame": 0, "seed": 1, "plan": [{"op":"wait","frames":10}]}})");
-  GameProcess game({"--headless", "--level", "1001", "--replay"}, data, {"BRIMTIDE_ASSETS=" + assets.string()});
+  GameProcess game({"--headless", "--level", "1001", "--replay"}, data, {}, (prefix / "games" / "brimtide").string());
   const std::string& out = game.ReadAll();
   EXPECT_EQ(LastLine(out), "result: playing seconds=8.17") << out;
   EXPECT_EQ(game.ExitCode(), 4);
