@@ -188,17 +188,25 @@ TEST(LevelRun, EveryEndOfAHeadlessRunHasItsLineAndStatus) {
   }
 }
 
-TEST(LevelRun, TheSeedDecidesTheRunAndTheSameSeedGivesTheSameRun) {
+TEST(LevelRun, TheSeedOnTheCommandLineRulesAndTheSameSeedGivesTheSameRun) {
   DataFolder data("seeds");
-  // The stored plan of 1001 under other seeds: each seed twice gives one line.
-  for (const char* seed : {"1", "777"}) {
-    SCOPED_TRACE(seed);
-    GameProcess a({"--headless", "--level", "1001", "--replay", "--seed", seed}, data);
-    GameProcess b({"--headless", "--level", "1001", "--replay", "--seed", seed}, data);
-    std::string first = LastLine(a.ReadAll()), second = LastLine(b.ReadAll());
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(first.rfind("result: ", 0), 0u) << first;
-  }
+  play::Solutions stored = StoredSolutions();
+  ASSERT_TRUE(stored.count("1001"));
+  const play::Solution& solution = stored.at("1001");
+  // The stored plan as a script that names another seed.
+  play::Solution reseeded = solution;
+  reseeded.seed = solution.seed + 1;
+  fs::path script = WriteFile(data.path, "seeded.txt", ScriptOf(reseeded, ""));
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--level", "1001", "--script", script.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    GameProcess game(args, data);
+    return LastLine(game.ReadAll());
+  };
+  std::string own = run({});
+  EXPECT_EQ(own, run({})) << "one seed, one run";
+  EXPECT_EQ(own.rfind("result: ", 0), 0u) << own;
+  EXPECT_EQ(run({"--seed", std::to_string(solution.seed)}), WinLine(solution)) << "--seed is over the script's own";
 }
 
 TEST(LevelRun, BadInputIsRefusedWithStatusTwoAndSaysWhatIsWrong) {
