@@ -17,17 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder for one run of the game, removed afterwards.
-struct DataFolder {
-  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  operator const fs::path&() const { return path; }
-  fs::path path;
-};
-
 // The profile as a fresh start of the game would find it on disk.
 std::unique_ptr<KeyValueStore> ProfileOnDisk(const fs::path& dataDir) {
   auto r = KeyValueStore::Open(dataDir / "profile.db");
