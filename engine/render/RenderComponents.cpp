@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeSprite.h"
+#include "engine/render/BakedLayer.h"
 #include "engine/render/Spin.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -124,6 +125,7 @@ void RegisterRenderComponents() {
   RegisterParticleSystem();
   RegisterLiquidRenderer();
   RegisterDrawHelpers();
+  RegisterBakedLayer();
   // Create the render system now rather than when the first camera wakes,
   // which may be in the middle of the engine walking its systems.
   if (Engine::Current()) RenderSystem::Get();

@@ -49,6 +49,7 @@ class Texture {
  protected:
   Texture(int width, int height, std::string name);
   void Forget();  // drops the device texture without destroying it (device gone)
+  void SetOpaque(bool opaque) { opaque_ = opaque; }  // a drawn picture that came out opaque
   SDL_Texture* handle_ = nullptr;
   uint64_t generation_ = 0;  // device generation the handle belongs to
   int width_ = 0, height_ = 0;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/render/BakedLayer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -54,6 +57,63 @@ TEST_F(ArtLookTest, EachChapterDrawsItsOwnSceneryBehindEveryObjectAndItHasNoBodi
     LevelStage::DestroyWorld(false);
     Hold(1);
   }
+}
+
+// The scenery is drawn once into one picture and copied each frame; what the
+// player sees is the same as drawing every layer, and it is drawn afresh when
+// the window changes shape, not before.
+TEST_F(ArtLookTest, BakedSceneryLooksTheSameAsItsLayersAndIsRedrawnOnlyWhenTheViewChanges) {
+  LevelStage* stage = PlayAs("1011", Doc({Rec("Primitives", 0, -3, 3, 0.5f), Rec("Duck", 0, -1)}));
+  ASSERT_NE(stage, nullptr);
+  Node* backdrop = stage->node()->FindChild(StageBackdrop::kNodeName);
+  ASSERT_NE(backdrop, nullptr);
+  auto* baked = backdrop->GetComponent<BakedLayer>();
+  ASSERT_NE(baked, nullptr);
+  ASSERT_GE(baked->Layers().size(), 3u);
+  for (Renderer* r : baked->Layers()) EXPECT_FALSE(r->Enabled()) << r->node()->name << " still drawn on its own";
+
+  RenderSystem& rs = RenderSystem::Get();
+  auto frame = [&] {
+    rs.RenderFrame();
+    auto img = rs.ReadScreen();
+    EXPECT_TRUE(img) << img.error();
+    return img ? *img : Image();
+  };
+  frame();
+  const int bakes = baked->Bakes();
+  EXPECT_TRUE(baked->Copying()) << "the garden does not cover the portrait screen";
+  Hold(5);
+  const Image copied = frame();
+  EXPECT_EQ(baked->Bakes(), bakes) << "redrawn although nothing changed";
+
+  // The same frame with every layer drawn on its own.
+  for (Renderer* r : baked->Layers()) r->SetEnabled(true);
+  baked->SetEnabled(false);
+  const Image layered = frame();
+  ASSERT_EQ(copied.width(), layered.width());
+  int differ = 0;
+  for (int y = 0; y < copied.height(); ++y)
+    for (int x = 0; x < copied.width(); ++x) {
+      Rgba8 a = copied.At(x, y), b = layered.At(x, y);
+      differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+    }
+  EXPECT_LT(differ, copied.width() * copied.height() / 1000) << "pixels that differ from the layers drawn one by one";
+  for (Renderer* r : baked->Layers()) r->SetEnabled(false);
+  baked->SetEnabled(true);
+
+  // A new window shape is a new view: one fresh picture, then copies again.
+  Screen::SetSize(600, 800);
+  Hold(2);
+  frame();
+  frame();
+  EXPECT_EQ(baked->Bakes(), bakes + 1);
+  EXPECT_TRUE(baked->Copying());
+  // A landscape window is wider than the scenery: the layers are drawn one by one.
+  Screen::SetSize(2400, 800);
+  Hold(2);
+  frame();
+  EXPECT_FALSE(baked->Copying());
+  Screen::SetSize(768, 1024);
 }
 
 TEST_F(ArtLookTest, TheDuckSquashesOnLandingWhileItsColliderAndMassStayTheSame) {
