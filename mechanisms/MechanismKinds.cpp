@@ -3,6 +3,7 @@
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
 #include "mechanisms/Balloon.h"
+#include "mechanisms/BeltCleats.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/CollisionReceive.h"
@@ -37,6 +38,7 @@ void RegisterMechanismComponents() {
   ComponentRegistry::RegisterType<ColliderTrigger>("ColliderTrigger");
   RotateUV::RegisterTemplateType();
   CrackStages::RegisterTemplateType();
+  BeltCleats::RegisterTemplateType();
 }
 
 // One line per kind; keep it a plain list.

@@ -24,7 +24,13 @@ void FitParentSprite::LateUpdate() {
   own_->size = {std::max(s.x - 2 * inset, 0.0f), std::max(s.y - 2 * inset, 0.0f)};
 }
 
+void Upright::LateUpdate() {
+  // Skipped when already upright: no placement change on a resting plank.
+  if (node()->Rotation() != 0) node()->SetRotation(0);
+}
+
 void RegisterDrawHelpers() {
+  ComponentRegistry::RegisterType<Upright>("Upright");
   ComponentRegistry::RegisterType<Spin>("Spin", [](Spin& s, const Json& f, TemplateContext&) {
     s.speed = fields::Float(f, "speed", 180);
   });

@@ -1,7 +1,9 @@
 // Drawing helpers that move a picture without touching any body: `Spin`
 // turns its node (a saw blade, fan blades, a portal's swirl) at a steady
 // rate, and `FitParentSprite` keeps a sliced or tiled face sprite the size of
-// its parent's sprite (a wall's stone face follows the wall as it is scaled).
+// its parent's sprite (a wall's stone face follows the wall as it is scaled),
+// and `Upright` keeps its node unturned whatever its parent does (a see-saw's
+// stand stays on the ground while the plank tilts).
 // Put them only on nodes without colliders.
 #pragma once
 
@@ -32,7 +34,12 @@ class FitParentSprite : public Component {
   SpriteRenderer* parent_ = nullptr;
 };
 
-/// Registers "Spin" (field "speed") and "FitParentSprite" (field "inset").
+class Upright : public Component {
+ public:
+  void LateUpdate() override;
+};
+
+/// Registers "Spin" (field "speed"), "FitParentSprite" (field "inset") and "Upright".
 void RegisterDrawHelpers();
 
 }  // namespace bt

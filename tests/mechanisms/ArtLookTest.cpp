@@ -1,7 +1,7 @@
 // How the world is drawn, checked the way a player meets it: each chapter's
 // scenery sits behind the level without a body, the duck squashes on landing
-// while its collider and mass stay as the levels were solved with, and a
-// breakable shows deeper cracks as it takes knocks.
+// while its collider and mass stay as the levels were solved with, a
+// breakable shows deeper cracks as water knocks it, and a conveyor's belt runs.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -15,7 +15,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Template.h"
 #include "level/StageBackdrop.h"
+#include "mechanisms/BeltCleats.h"
+#include "mechanisms/Conveyor.h"
 #include "mechanisms/CrackStages.h"
+#include "mechanisms/LevelObjectPicker.h"
 #include "mechanisms/MechanismKinds.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Duck.h"
@@ -26,6 +29,14 @@ namespace {
 
 class ArtLookTest : public PlayTest {
  protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    RegisterMechanismComponents();
+    RegisterMechanismKinds();
+    InstallLevelObjectPicker();  // as the game starts: taps reach breakable objects
+  }
+  /// A record with the object's own keys (`own` starts with ",").
+  static std::string With(std::string record, const std::string& own) { return record.insert(record.size() - 1, own); }
   LevelStage* PlayAs(const std::string& key, const std::string& json) {
     data_ = std::make_unique<LevelData>(key, 0);
     data_->LevelJson = json;
@@ -154,8 +165,8 @@ TEST_F(ArtLookTest, TheDuckSquashesOnLandingWhileItsColliderAndMassStayTheSame) 
   EXPECT_FLOAT_EQ(circle->Radius(), radius);
 }
 
+// Both breakable templates step through their crack pictures.
 TEST_F(ArtLookTest, ABreakableShowsDeeperCracksAsItTakesKnocks) {
-  RegisterMechanismComponents();
   for (const char* path : {"Prefabs/GameObj/InteractObj", "Prefabs/GameObj/InteractObjFixed"}) {
     auto made = Templates::Instantiate(path);
     ASSERT_TRUE(made) << path << ": " << made.error();
@@ -174,6 +185,72 @@ TEST_F(ArtLookTest, ABreakableShowsDeeperCracksAsItTakesKnocks) {
     EXPECT_EQ(cracks->Stage(), 2) << path << ": the deepest stage is the last";
     EXPECT_EQ(picture->sprite, cracks->stages[1]) << path;
     Engine::Destroy(*made);
+  }
+}
+
+// Played: the water poured on a breakable knocks cracks into it, which the
+// player sees deepen, and a tap still breaks it at once.
+TEST_F(ArtLookTest, WaterPouredOnABreakableCracksItAndATapStillBreaksIt) {
+  PlayAs("1001", Doc({Rec("InteractObj", 0, -2, 1.5f, 1.5f, 0, "Fixed"), Rec("Duck", 6, -6),
+                      Rec("Primitives", 0, -8, 16, 0.5f)}));
+  Node* obj = Find("InteractObjFixed");  // a level object's node bears its template's name
+  ASSERT_NE(obj, nullptr);
+  auto* cracks = obj->GetComponent<CrackStages>();
+  ASSERT_NE(cracks, nullptr);
+  ASSERT_EQ(cracks->stages.size(), 2u);
+  auto* picture = obj->FindChild("Cracks")->GetComponent<SpriteRenderer>();
+  EXPECT_FALSE(picture->Enabled()) << "cracks before any knock";
+
+  Press({0, 3});
+  for (int f = 0; f < Frames(8) && cracks->Stage() < 2; ++f) Hold(1);
+  Release();
+  EXPECT_EQ(cracks->Stage(), 2) << "the pour did not crack it through (" << cracks->Hits() << " knocks)";
+  EXPECT_TRUE(picture->Enabled());
+  EXPECT_EQ(picture->sprite, cracks->stages.back()) << "the deepest crack picture is the last";
+
+  WeakRef<Node> alive(obj);
+  Hold(Frames(1));
+  Press({0, -2});
+  Hold(2);
+  Release();
+  Hold(2);
+  EXPECT_FALSE(alive) << "a tap no longer breaks a cracked breakable";
+}
+
+// The belt's cleats run the way the belt carries a box laid on it, at the
+// speed its wheels turn, both ways round.
+TEST_F(ArtLookTest, ConveyorCleatsRunTheWayTheBeltCarries) {
+  for (int isRight : {0, 1}) {
+    SCOPED_TRACE(isRight ? "leftward" : "rightward");
+    PlayAs("1001", Doc({With(Rec("Conveyor", 0, -3, 8, 0.5f), ",\"power\":1,\"isright\":" + std::to_string(isRight)),
+                        Rec("Primitives", 0, -2.4f, 0.6f, 0.6f, 0, "Box"), Rec("Duck", 6, -6),
+                        Rec("Primitives", 0, -8, 16, 0.5f)}));
+    Node* belt = Find("Conveyor");
+    ASSERT_NE(belt, nullptr);
+    auto* cleats = belt->GetComponent<BeltCleats>();
+    ASSERT_NE(cleats, nullptr);
+    ASSERT_GE(cleats->Cleats().size(), 10u);
+    Node* box = Find("PrimitivesBox");
+    ASSERT_NE(box, nullptr);
+    // A cleat on the top run, away from its ends.
+    auto topCleat = [&] {
+      for (Node* c : cleats->Cleats())
+        if (c->LocalPosition().y > 0 && std::abs(c->LocalPosition().x) < 2) return c;
+      return static_cast<Node*>(nullptr);
+    };
+    Node* cleat = topCleat();
+    ASSERT_NE(cleat, nullptr);
+    const float cleatX = cleat->Position().x, boxX = box->Position().x;
+    Hold(20);
+    const float cleatMoved = cleat->Position().x - cleatX, boxMoved = box->Position().x - boxX;
+    const float sign = isRight ? -1.0f : 1.0f;
+    EXPECT_GT(boxMoved * sign, 0.05f) << "the box is not carried";
+    EXPECT_GT(cleatMoved * sign, 0.05f) << "the top run's cleats do not run the box's way";
+    // The wheel's rim at the cleats' radius covers the same ground.
+    auto* conveyor = belt->GetComponent<Conveyor>();
+    EXPECT_NEAR(std::abs(cleatMoved), 20 * std::abs(conveyor->circleSpeed()) * kDeg2Rad * cleats->radius, 0.02f);
+    LevelStage::DestroyWorld(false);
+    Hold(1);
   }
 }
 
