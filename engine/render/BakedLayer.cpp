@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Template.h"
@@ -115,6 +116,13 @@ void BakedLayer::Bake(DrawContext& ctx, const Key& key) {
 
 void BakedLayer::Draw(DrawContext& ctx) {
   if (!adopted_) return;  // the layers still draw themselves this frame
+  // Only the screen's frames are worth a picture; a thumbnail or a preview
+  // drawn into a texture of its own size gets the layers themselves, so it
+  // never costs the screen's picture a redraw.
+  if (ctx.targetWidth() != Screen::width() || ctx.targetHeight() != Screen::height()) {
+    DrawLayers(ctx);
+    return;
+  }
   const Key key = KeyFor(ctx);
   const bool fresh = baked_ && SameView(key.view, key_.view) && key.width == key_.width &&
                      key.height == key_.height && key.placement == key_.placement && key.device == key_.device;

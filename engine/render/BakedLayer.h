@@ -1,5 +1,6 @@
 // Draws the renderers under its node once into a picture the size of the
-// target and copies that picture each frame instead of drawing them again.
+// screen and copies that picture each frame instead of drawing them again
+// (other targets, thumbnails and previews, get the layers drawn as they are).
 // For still scenery that fills the view: a dozen screen-sized layers cost
 // one opaque copy. The picture is drawn again only when the target's size,
 // the camera's view or a baked node's placement changes, or the drawing

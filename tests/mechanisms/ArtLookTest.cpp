@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/BakedLayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -111,6 +113,23 @@ TEST_F(ArtLookTest, BakedSceneryLooksTheSameAsItsLayersAndIsRedrawnOnlyWhenTheVi
   EXPECT_LT(differ, copied.width() * copied.height() / 1000) << "pixels that differ from the layers drawn one by one";
   for (Renderer* r : baked->Layers()) r->SetEnabled(false);
   baked->SetEnabled(true);
+
+  // A camera drawing into a small picture of its own (a thumbnail) gets the
+  // layers themselves; the screen's picture stays as it was.
+  {
+    auto thumb = RenderTexture::Create(96, 128);
+    Camera* cam = Camera::main();
+    cam->targetTexture = thumb;
+    cam->Render();
+    cam->targetTexture = nullptr;
+    auto pixels = thumb->ReadPixels();
+    ASSERT_TRUE(pixels);
+    const Rgba8 grass = pixels->At(48, 124), sky = Rgba8::From(cam->backgroundColor);
+    EXPECT_GT(std::abs(grass.r - sky.r) + std::abs(grass.g - sky.g) + std::abs(grass.b - sky.b), 40)
+        << "the thumbnail has no garden at its foot";
+    frame();
+    EXPECT_EQ(baked->Bakes(), bakes);
+  }
 
   // A new window shape is a new view: one fresh picture, then copies again.
   Screen::SetSize(600, 800);
