@@ -49,8 +49,10 @@ struct Shape {
 };
 
 // The shipped game with its level pack, the banner up, on one screen shape.
-class EveryLevelHint : public EngineTest, public ::testing::WithParamInterface<std::tuple<Shape, int>> {
+class HintedGame : public EngineTest {
  protected:
+  HintedGame(Shape s, int level) : shape(s), key(std::to_string(level)) {}
+
   void SetUp() override {
     EngineTest::SetUp();
     Screen::SetSize(shape.w, shape.h);
@@ -101,8 +103,8 @@ class EveryLevelHint : public EngineTest, public ::testing::WithParamInterface<s
     return done() ? max : -1;
   }
   static int Water() { return ParticleGenerator::Inst ? ParticleGenerator::Inst->WaterCount() : 0; }
-  const Shape shape = std::get<0>(GetParam());
-  const std::string key = std::to_string(std::get<1>(GetParam()));
+  const Shape shape;
+  const std::string key;
   void Tap(Vec2 at) {
     Input::Get().Press(at);
     Frames(1);
@@ -145,6 +147,11 @@ class EveryLevelHint : public EngineTest, public ::testing::WithParamInterface<s
     EXPECT_NEAR(at.y, want.y, 1.5f);
     return at;
   }
+};
+
+class EveryLevelHint : public HintedGame, public ::testing::WithParamInterface<std::tuple<Shape, int>> {
+ protected:
+  EveryLevelHint() : HintedGame(std::get<0>(GetParam()), std::get<1>(GetParam())) {}
 };
 
 TEST_P(EveryLevelHint, TheFingerShowsEachStepInsideTheLevelAndThePlayerCanFollowIt) {
@@ -193,6 +200,54 @@ TEST_P(EveryLevelHint, TheFingerShowsEachStepInsideTheLevelAndThePlayerCanFollow
     EXPECT_TRUE(open && open->IsDone());
     EXPECT_FALSE(log.Contains("HintView")) << "the hint display reported a problem";
     EXPECT_FALSE(log.Contains("该关没有提示"));
+}
+
+// Level 16 as a player meets its hint: the finger shows where to pour and
+// for how long while the level goes on, the touch takes it away and the
+// water flows; then the game stops with the finger on the balloon to pop.
+class BalloonLevelHint : public HintedGame {
+ protected:
+  BalloonLevelHint() : HintedGame({"Portrait3x4", 768, 1024}, 1016) {}
+};
+
+TEST_F(BalloonLevelHint, PourWhereTheFingerSaysThenPopTheBalloon) {
+  AskForTheHint(key);
+  if (HasFatalFailure()) return;
+  HintView* view = Hint();
+  LevelUIView* hud = Hud();
+  EXPECT_TRUE(Shown(hud->node()->Find("sp_top/SkipBtn"))) << "after a hint the level can be skipped";
+  ASSERT_GE(FramesUntil([&] { return Shown(view->finger); }, 10), 0);
+  Vec3 pour = Camera::main()->WorldToScreenPoint({-11, 9.5f, 0});
+  Vec2 at = Centre(view->finger);
+  EXPECT_NEAR(at.x, pour.x, 1.5f);
+  EXPECT_NEAR(at.y, pour.y, 1.5f);
+  ASSERT_TRUE(Shown(view->hold));
+  EXPECT_EQ(view->holdText->text, "按住 1.0 秒");
+
+  // Not frozen: the level's clock runs while the finger waits.
+  float clock = hud->mData->gameTime;
+  Frames(60);
+  EXPECT_GT(hud->mData->gameTime, clock + 0.9f);
+  EXPECT_TRUE(Shown(view->finger)) << "the finger waits for the player";
+
+  Input::Get().Press(at);
+  Frames(1);
+  EXPECT_FALSE(Shown(view->finger)) << "the touch ends the pour step";
+  Frames(58);
+  EXPECT_GT(Water(), 20) << "the water flows where the finger was";
+  Input::Get().Release(at);
+  Frames(1);
+
+  ASSERT_GE(FramesUntil([&] { return Shown(view->finger); }, 5), 0) << "one second after the touch: the balloon";
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_FALSE(Shown(view->hold));
+  Vec3 balloon = Camera::main()->WorldToScreenPoint({-1.6f, 1.7f, 0});
+  EXPECT_NEAR(Centre(view->finger).x, balloon.x, 1.5f);
+  EXPECT_NEAR(Centre(view->finger).y, balloon.y, 1.5f);
+  Tap(Centre(view->finger));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(Shown(view->finger));
+  EXPECT_TRUE(view->IsDone());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelHint,
