@@ -16,7 +16,6 @@ void StringsTemplate::Fill(TableDictionary<StringsTemplate>& dic) {
   dic.Add({{}, "@finish", "结束"});
   dic.Add({{}, "watchvideo", "观看视频{0}/{1}"});
   dic.Add({{}, "@TurnTable", "从转盘"});
-  dic.Add({{}, "hintHold", "按住 {0} 秒"});
   dic.Add({{}, "tutorial_1", "点击屏幕释放水\n然后将鸭子溅入浴缸."});
   dic.Add({{}, "tutorial_2", "尝试溅起球."});
   dic.Add({{}, "tutorial_3", "门户可以将鸭子转移到\n另一个门户."});
@@ -52,6 +51,8 @@ void StringsTemplate::Fill(TableDictionary<StringsTemplate>& dic) {
   dic.Add({{}, "@SaveProblem_NotAFile", "存档位置不是一个文件"});
   dic.Add({{}, "@SaveProblem_Foreign", "存档位置是其他程序的文件"});
   dic.Add({{}, "@SaveProblem_Other", "无法打开存档文件"});
+  // The hint display's pour step: how long to hold the finger down (HintView).
+  dic.Add({{}, "hintHold", "按住 {0} 秒"});
 }
 
 }  // namespace bt

@@ -177,7 +177,7 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
     SCOPED_TRACE(language);
     UseLanguage(language);
     const bool chinese = std::string(language) == "Chinese" || std::string(language) == "CHINESE";
-    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 42u : 43u);
+    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 43u : 44u);
     for (const Differing& d : rows) {
       const StringsTemplate* row = StringsTemplate::Tem(d.key);
       const char* want = chinese ? d.chinese : d.other;
@@ -202,7 +202,7 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
 TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   UseLanguage("English");
   auto keys = Keys<StringsTemplate>();
-  ASSERT_EQ(keys.size(), 43u);
+  ASSERT_EQ(keys.size(), 44u);
   EXPECT_EQ(keys.front(), "@level");
   EXPECT_EQ(keys[5], "@next");
   EXPECT_EQ(keys[9], "tutorial_1");
@@ -210,7 +210,8 @@ TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   EXPECT_EQ(keys[34], "@Ok");
   // The save-problem notice's texts follow the dialogs' rows.
   EXPECT_EQ(keys[35], "@SaveProblem");
-  EXPECT_EQ(keys.back(), "@SaveProblem_Other");
+  EXPECT_EQ(keys[keys.size() - 2], "@SaveProblem_Other");
+  EXPECT_EQ(keys.back(), "hintHold");
 }
 
 TEST_F(ContentTables, NotificationTextsFollowTheLanguage) {
