@@ -112,7 +112,24 @@ void HintView::ShowPour(int i, const HintStep& step) {
   if (hold) hold->SetActive(true);
   if (finger) finger->SetActive(true);
   PlaceFinger(step.at);
+  KeepHoldPlateOnScreen();
   if (nextStep_ >= static_cast<int>(hintArr.size())) done_ = true;
+}
+
+void HintView::KeepHoldPlateOnScreen() {
+  auto* plate = hold ? hold->GetComponent<ui::RectTransform>() : nullptr;
+  auto* at = finger ? finger->GetComponent<ui::RectTransform>() : nullptr;
+  Node* frame = finger ? finger->Parent() : nullptr;
+  auto* area = frame ? frame->GetComponent<ui::RectTransform>() : nullptr;
+  if (!plate || !at || !area) return;
+  // Near the level's side the plate slides inwards; the finger stays on its point.
+  float half = plate->rect().width * 0.5f, room = area->rect().width * 0.5f - kHoldPlateMargin;
+  float x = at->anchoredPosition.x;
+  float shift = 0;
+  if (x - half < -room) shift = -room - (x - half);
+  if (x + half > room) shift = room - (x + half);
+  plate->anchoredPosition = {shift, plate->anchoredPosition.y};
+  plate->ForceUpdate();
 }
 
 void HintView::ListenToTouches() {

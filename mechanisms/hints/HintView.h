@@ -44,6 +44,8 @@ class HintView : public BaseView {
 
   /// Seconds of each half of the finger's bounce (there, back).
   static constexpr float kBounceSeconds = 0.5f;
+  /// Least gap between the hold plate and the window's side, window units.
+  static constexpr float kHoldPlateMargin = 16;
 
   void Awake() override;
   /// Arguments are ignored: the script comes from the play stage.
@@ -73,6 +75,7 @@ class HintView : public BaseView {
   void ShowStep(int i, Vec2 pos);
   void ShowPour(int i, const HintStep& step);
   void OnPlayerTouch();
+  void KeepHoldPlateOnScreen();
   void ListenToTouches();
   void StopListening();
   void ArmTarget(Vec2 pos);

@@ -178,6 +178,9 @@ TEST_P(EveryLevelHint, TheFingerShowsEachStepInsideTheLevelAndThePlayerCanFollow
       if (step.kind == HintStep::Kind::Pour) {
         EXPECT_EQ(Time::timeScale(), 1) << "a pour step leaves the game running";
         EXPECT_TRUE(Shown(view->hold));
+        Rect plate = Px(view->hold);
+        EXPECT_GE(plate.x, 0) << "the hold plate is cut at the left";
+        EXPECT_LE(plate.xMax(), shape.w) << "the hold plate is cut at the right";
         int before = Water();
         Input::Get().Press(at);
         Frames(1);
