@@ -27,7 +27,8 @@ namespace bt {
 namespace {
 constexpr float kRowHeight = 212;
 // The duck of a level, framed whole in a row's preview.
-constexpr float kPreviewCameraSize = 0.75f;
+constexpr float kPreviewCameraSize = 0.7f;
+constexpr Vec3 kPreviewDuckPos{0.02f, 0.02f, 0};
 }
 
 SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {
@@ -157,7 +158,7 @@ void SkinStoreView::ShowDuck(Node* item, const SkinTemplate& skin) {
   for (auto* body : d->GetComponentsInChildren<Rigidbody2D>(true)) body->SetSimulated(false);
   DuckSkin::ApplySkin(d, skin);
   if (RenderTexManager* previews = RenderTexManager::GetInstance()) {
-    if (!previews->InitForShowShop(d, image, {0, 0, 0}, kPreviewCameraSize)) Engine::Destroy(d);
+    if (!previews->InitForShowShop(d, image, kPreviewDuckPos, kPreviewCameraSize)) Engine::Destroy(d);
   } else {
     Engine::Destroy(d);
   }
