@@ -9,6 +9,7 @@
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
+#include "screens/ConfettiFall.h"
 #include "screens/HomeView.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
@@ -40,6 +41,7 @@ void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) 
 
 void RegisterLevelScreensComponents() {
   ComponentRegistry::RegisterType<ResultView>("ResultView");
+  ComponentRegistry::RegisterType<ConfettiFall>("ConfettiFall");
   ComponentRegistry::RegisterType<ThreeStarView>("ThreeStarView");
   ComponentRegistry::RegisterType<MultMoneyView>("MultMoneyView");
   ComponentRegistry::RegisterType<TurntableView>("TurntableView");

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   xvfb xauth
   appstream desktop-file-utils man-db
+  libsystemd-dev dbus-daemon python3-dbusmock
 )
 
 missing=()

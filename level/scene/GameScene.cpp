@@ -14,6 +14,7 @@
 #include "level/LevelStageHooks.h"
 #include "level/scene/GameSceneHooks.h"
 #include "level/scene/OutScreenCatcher.h"
+#include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
 #include "screens/core/QuitView.h"
@@ -112,9 +113,9 @@ void GameScene::PlayLevel(LevelData& data, StartType startType) {
 }
 
 void GameScene::ShowBlack(std::function<void()> call, std::function<void()> startCall,
-                          std::function<void()> transEndCall) {
+                          std::function<void()> transEndCall, const std::string& cue) {
   if (UIManager* manager = UIManager::GetInst(false)) {
-    manager->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall));
+    manager->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall), cue);
     return;
   }
   // The UI root could not be built (logged by the manager): the level still
@@ -131,12 +132,16 @@ void GameScene::ShowCBRestart(LevelData& data, StartType startType, std::string_
 void GameScene::RestartGame(LevelData& data, StartType startType) {
   if (!LevelStage::CurStageInst) return;
   LevelData* d = &data;
+  // A lost level says so while the curtain falls, so the restart never comes
+  // as a silent black; the transition's timing stays the same.
+  bool lost = startType == StartType::LevelAutoRestart;
+  if (lost) Common::PlayClip(kFailClip);
   ShowBlack(
       [] {
         if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
         LevelStage::DestroyWorld(false);
       },
-      [this, d, startType] { PlayLevel(*d, startType); });
+      [this, d, startType] { PlayLevel(*d, startType); }, {}, lost ? kFailCue : "");
 }
 
 void GameScene::GameSuccess(LevelData& data) {

@@ -24,6 +24,10 @@ class GameScene : public PBase {
   static constexpr float kResultDelay = 2;
   /// How far below the view's bottom edge the out-of-world catcher lies.
   static constexpr float kCatcherDrop = 5;
+  /// What a lost level shows over the curtain while it starts over, and the
+  /// clip ("Audio/fail") it plays as the curtain starts to fall.
+  static constexpr const char* kFailCue = "再试一次";
+  static constexpr const char* kFailClip = "fail";
 
   /// Key of the level just restarted through the hint flow; "" otherwise.
   std::string latelyHintLevel;
@@ -50,7 +54,7 @@ class GameScene : public PBase {
   bool PlayLatelyLevel(StartType startType);
   /// The window manager's black transition; the scene's own curtain when the UI root cannot be built.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall = {},
-                 std::function<void()> transEndCall = {});
+                 std::function<void()> transEndCall = {}, const std::string& cue = {});
 
   void Awake() override;
   void Update() override;

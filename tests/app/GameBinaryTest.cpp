@@ -17,17 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder for one run of the game, removed afterwards.
-struct DataFolder {
-  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  operator const fs::path&() const { return path; }
-  fs::path path;
-};
-
 // The profile as a fresh start of the game would find it on disk.
 std::unique_ptr<KeyValueStore> ProfileOnDisk(const fs::path& dataDir) {
   auto r = KeyValueStore::Open(dataDir / "profile.db");
@@ -52,6 +41,8 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
       {{"--headless", "--touch", "-1,700"}, "--touch"},
       {{"--headless", "--touch", "5000,700", "--frames", "1"}, "off the screen"},
       {{"--headless", "--screenshot"}, "--screenshot"},
+      {{"--headless", "--editor", "--levels"}, "--levels"},
+      {{"--headless", "--levels", "levels/"}, "--editor"},  // a level folder means nothing to the game
       {{"--headless", "--speed", "2"}, "--speed"},
       {{"--headless", "--size", "1280"}, "--size"},
       {{"--headless", "--size", "1280x"}, "--size"},
@@ -75,6 +66,8 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
   // Well-formed values still run.
   GameProcess good({"--headless", "--frames", "3", "--touch", "300.5,700"}, data);
   EXPECT_EQ(good.ExitCode(), 0) << good.ReadAll();
+  GameProcess editor({"--headless", "--editor", "--levels", (data.path / "levels").string(), "--frames", "3"}, data);
+  EXPECT_EQ(editor.ExitCode(), 0) << editor.ReadAll();
 }
 
 TEST(GameBinary, SizeSetsTheHeadlessScreenAndTheScreenshot) {

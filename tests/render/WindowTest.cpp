@@ -29,12 +29,14 @@ TEST(WindowMath, WindowPointsBecomeBottomUpDrawablePixels) {
 
 TEST(WindowMath, DefaultSizeIsPortraitThreeByFourWithinTheDesktop) {
   struct Case { int dw, dh; };
-  for (Case c : {Case{1920, 1080}, Case{1080, 1920}, Case{800, 600}, Case{3840, 2160}}) {
+  for (Case c : {Case{1920, 1080}, Case{1080, 1920}, Case{800, 600}, Case{3840, 2160}, Case{1024, 768}}) {
     int w = 0, h = 0;
     Window::FitPortrait(c.dw, c.dh, w, h);
     EXPECT_LE(w, c.dw);
     EXPECT_LE(h, c.dh);
-    EXPECT_NEAR(static_cast<double>(w) / h, 0.75, 0.01);
+    // Exactly: a window a pixel off 3:4 views the level a hair wider, and a
+    // stored plan no longer plays in it as it was solved.
+    EXPECT_EQ(w * 4, h * 3) << w << "x" << h;
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "tools/solver/Plan.h"
+#include "app/play/Solutions.h"
 
 namespace bt::solver {
 
@@ -30,18 +30,10 @@ struct HintTap {
 /// out); a step that does not parse is an error.
 Result<std::vector<HintTap>> ReadHintTaps(const std::string& json);
 
-/// A stored solution: the plan and what it earned when it was found.
-struct Solution {
-  Plan plan;
-  int particles = 0;
-  int stars = 0;
-  int frame = 0;
-  uint32_t seed = 0;
-};
-using Solutions = std::map<std::string, Solution>;
-
-Result<Solutions> ReadSolutions(const std::filesystem::path& file);
-/// Writes all solutions, one level per block, keys in order (via a temporary file).
-Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& solutions);
+// The stored solutions live with the plans, where the game reads them too.
+using play::ReadSolutions;
+using play::Solution;
+using play::Solutions;
+using play::WriteSolutions;
 
 }  // namespace bt::solver
