@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/play/Plan.h"
 #include "engine/core/Result.h"
 #include "level/format/HintScript.h"
-#include "tools/solver/Plan.h"
 
 namespace bt::solver {
+
+using play::Plan;
+using play::PlanStep;
 
 /// Where a pour step's finger points up and down: the height the nozzle pours
 /// from (only the finger's x says where the water falls), below the HUD's bar
