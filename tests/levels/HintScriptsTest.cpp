@@ -11,6 +11,7 @@
 #include "level/format/HintScript.h"
 #include "tools/solver/HintScripts.h"
 #include "tools/solver/LevelFiles.h"
+#include "tools/solver/LevelRunner.h"
 
 namespace bt::solver {
 namespace {
@@ -123,6 +124,7 @@ TEST(HintsCommand, WritesEachLevelsScriptOnceAndChecksItAfter) {
       << "a second run gives the same text";
   EXPECT_EQ(Hints({"1099", "--levels", d}), 1) << "a level without a stored plan";
   EXPECT_EQ(Hints({"--levels", d, "--bogus"}), 2);
+  EXPECT_EQ(Hints({"--levels", d, "--seeds", "0"}), 2);
   fs::remove_all(dir);
 }
 
@@ -144,6 +146,28 @@ TEST(BuiltInLevels, EveryLevelCarriesTheHintItsStoredPlanGives) {
     bool pours = false;
     for (const HintStep& s : *steps) pours |= s.kind == HintStep::Kind::Pour;
     EXPECT_TRUE(pours) << "every level's hint shows where to pour";
+  }
+}
+
+TEST(BuiltInLevels, APlayerWhoFollowsTheHintAtOnceWinsLikeThePlan) {
+  // Same seed as the plan's run, the finger answered the moment it shows:
+  // the hint says everything the plan did.
+  auto solutions = ReadSolutions(LevelsDir() / "solutions.json");
+  ASSERT_TRUE(solutions) << solutions.error();
+  for (const std::string& key : OfficialKeys()) {
+    SCOPED_TRACE(key);
+    auto json = ReadLevel(key);
+    ASSERT_TRUE(json) << json.error();
+    Json doc = Json::parse(*json, nullptr, false);
+    auto steps = HintScript::Parse(doc.value("tutorialHint", std::string()));
+    ASSERT_TRUE(steps) << steps.error();
+    RunOptions o;
+    o.seed = solutions->at(key).seed ? solutions->at(key).seed : kDefaultSeed;
+    Plan plan = PlanFor(*steps);
+    RunResult r = RunPlan(key, *json, plan, o);
+    EXPECT_TRUE(r.won) << "following " << doc.value("tutorialHint", std::string()) << " (" << plan.Describe()
+                       << ") does not win";
+    EXPECT_EQ(r.stars, 3);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "level/format/JsonText.h"
 #include "level/format/LevelLimits.h"
 #include "tools/solver/LevelFiles.h"
+#include "tools/solver/LevelRunner.h"
 #include "tools/solver/StopSignal.h"
 
 namespace bt::solver {
@@ -19,6 +21,8 @@ namespace bt::solver {
 namespace {
 
 constexpr float kFps = 60;
+// Where a replayed pour presses: above every level object, as the solver does.
+constexpr float kPressY = 16;
 
 /// Frames as seconds to the hundredth: 119 -> 1.98. The solver reads a tap's
 /// time back as lround(t × 60), which gives the same frame again.
@@ -80,6 +84,29 @@ Result<std::vector<HintStep>> HintStepsFor(const Plan& plan, int endFrame) {
   return steps;
 }
 
+Plan PlanFor(const std::vector<HintStep>& steps) {
+  Plan plan;
+  int now = 0;
+  for (const HintStep& s : steps) {
+    int due = static_cast<int>(std::lround(s.time * kFps));
+    if (due > now) {
+      plan.steps.push_back(PlanStep::Wait(due - now));
+      now = due;
+    }
+    if (s.kind == HintStep::Kind::Tap) {
+      plan.steps.push_back(PlanStep::Tap(s.at.x, s.at.y));
+      now += 2;
+      continue;
+    }
+    int hold = static_cast<int>(std::lround(s.holdSeconds * kFps));
+    plan.steps.push_back(PlanStep::Press(s.at.x, kPressY));
+    plan.steps.push_back(PlanStep::Hold(hold));
+    plan.steps.push_back(PlanStep::Release());
+    now += hold;
+  }
+  return plan;
+}
+
 Result<std::string> WithHintScript(const std::string& json, const std::string& script) {
   using R = Result<std::string>;
   if (!JsonNestingWithin(json, limits::kMaxDocumentDepth)) return R::Fail("the level nests too deep to read");
@@ -103,9 +130,10 @@ Result<std::string> WithHintScript(const std::string& json, const std::string& s
 namespace {
 
 int HintsUsage() {
-  std::cerr << "usage: brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
+  std::cerr << "usage: brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check] [--seeds N]\n"
                "  writes each level's hint script, made from its stored plan, into levels/<key>.json\n"
-               "  --check  write nothing; exit 1 when a document's hint differs from its plan's\n";
+               "  --check    write nothing; exit 1 when a document's hint differs from its plan's\n"
+               "  --seeds N  also follow each hint at once under the seeds 1..N and say how often it wins\n";
   return 2;
 }
 
@@ -130,9 +158,16 @@ int HintsCommand(int argc, char** argv) {
   std::vector<std::string> keys;
   std::filesystem::path levels, solutionsFile;
   bool check = false;
+  int seeds = 0;
   for (int i = 2; i < argc; ++i) {
     std::string s = argv[i];
     if (s == "--check") check = true;
+    else if (s == "--seeds" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || n < 1 || n > 1000) return HintsUsage();
+      seeds = static_cast<int>(n);
+    }
     else if (s == "--levels" && i + 1 < argc) levels = argv[++i];
     else if (s == "--solutions" && i + 1 < argc) solutionsFile = argv[++i];
     else if (!s.empty() && s[0] == '-') return HintsUsage();
@@ -194,7 +229,22 @@ int HintsCommand(int argc, char** argv) {
         continue;
       }
     }
-    std::printf("%-6s %s%s\n", key.c_str(), script.c_str(), same ? "" : "  (written)");
+    std::string trials;
+    if (seeds > 0) {
+      // How sure the hint is: a plan that wins only under its own seed makes
+      // a hint that often fails the player.
+      int wins = 0, threeStars = 0;
+      for (int seed = 1; seed <= seeds && !StopRequested(); ++seed) {
+        RunOptions o;
+        o.seed = static_cast<uint32_t>(seed);
+        RunResult r = RunPlan(key, *updated, PlanFor(*steps), o);
+        wins += r.won ? 1 : 0;
+        threeStars += r.won && r.stars >= 3 ? 1 : 0;
+      }
+      trials = "  wins " + std::to_string(wins) + "/" + std::to_string(seeds) + ", three stars " +
+               std::to_string(threeStars) + "/" + std::to_string(seeds);
+    }
+    std::printf("%-6s %s%s%s\n", key.c_str(), script.c_str(), same ? "" : "  (written)", trials.c_str());
     std::fflush(stdout);
   }
   if (StopRequested()) return StopExitCode();

@@ -28,6 +28,11 @@ inline constexpr float kPourFingerY = 9.5f;
 /// the win is cut there. A plan that neither pours nor taps has no hint.
 Result<std::vector<HintStep>> HintStepsFor(const Plan& plan, int endFrame = 0);
 
+/// The plan of a player who follows the hint at once: each pour step pressed
+/// (high on the screen, as the solver presses) when it shows and held for its
+/// seconds, each tap step tapped when it shows.
+Plan PlanFor(const std::vector<HintStep>& steps);
+
 /// The document with its "tutorialHint" set to script and every other byte as
 /// it was. The hint must be the document's first key, as the editor and the
 /// document writer put it; a document without one gets it in front.
