@@ -21,6 +21,7 @@
 #include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/render/ShapeSprite.h"
 
 namespace bt {
@@ -41,6 +42,7 @@ struct Target {
 
   Target() { SDL_SetRenderTarget(renderer, texture->Handle()); }
   void Begin() {
+    ScaledCopies::Get().NextFrame();  // one game frame per iteration, as RenderSystem counts them
     SDL_SetRenderTarget(renderer, texture->Handle());
     SDL_SetRenderDrawColor(renderer, 199, 230, 245, 255);
     SDL_RenderClear(renderer);
@@ -88,10 +90,13 @@ template <class DrawFn>
 void Measure(benchmark::State& state, Target& t, DrawFn draw) {
   std::vector<double> ms;
   ms.reserve(1 << 16);
-  // One frame first: buffers grow to their size and textures upload.
-  t.Begin();
-  draw();
-  t.Finish();
+  // Two frames first: buffers grow to their size, textures upload and the
+  // stretched pictures are kept.
+  for (int i = 0; i < 2; ++i) {
+    t.Begin();
+    draw();
+    t.Finish();
+  }
   const uint64_t allocs = bench::g_allocations;
   size_t frames = 0;
   bench::g_measuring = true;
