@@ -45,7 +45,10 @@ int ClipPolygon(const ClipVert* in, int n, ClipVert* out, int axis, float bound,
 }
 }  // namespace
 
-DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) { out_->reserve(1024); }
+DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) {
+  out_->reserve(1024);
+  pending_.reserve(1024);
+}
 DrawContext::~DrawContext() { delete out_; }
 
 void DrawContext::Begin(SDL_Renderer* renderer, int targetWidth, int targetHeight, const Affine2& worldToPixel) {
