@@ -188,12 +188,12 @@ void DrawContext::SubmitSoftware(SDL_Texture* tex, const Texture& texture) {
       if ((dw == s.w && dh == s.h && !flip) || !texture.smooth() || !ScaledCopies::Cacheable(texture, dw, dh)) {
         // SDL's own copy: 1:1 (blitted in place), blocky sampling (stretched
         // in place inside the target), or a picture the cache does not keep.
-      } else if (SDL_Texture* scaled = ScaledCopies::Get().Find(texture, s, dw, dh, flip)) {
-        drawn = scaled;
+      } else if (ScaledCopies::Lookup kept = ScaledCopies::Get().Find(texture, s, dw, dh, flip); kept.picture) {
+        drawn = kept.picture;
         from = nullptr;
         flip = 0;
-      } else {
-        // A size drawn for the first time (a growing particle is one every
+      } else if (kept.changing) {
+        // Its sizes keep changing (a growing particle is a new size every
         // frame): the two triangles, which SDL blends in place.
         keepTriangle(prevFirst);
         keepTriangle(i);
@@ -317,9 +317,25 @@ bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Af
   if (software_ && texture.smooth() && (dw != s.w || dh != s.h)) {
     // SDL's software renderer would stretch a smooth texture through a
     // temporary surface on every copy: draw the same stretched pixels, kept.
-    if (SDL_Texture* scaled = ScaledCopies::Get().Find(texture, s, dw, dh)) {
-      tex = scaled;
+    ScaledCopies::Lookup kept = ScaledCopies::Get().Find(texture, s, dw, dh);
+    if (kept.picture) {
+      tex = kept.picture;
       from = nullptr;
+    } else if (kept.changing) {
+      // Its size keeps changing (a scale tween): two triangles, blended in
+      // place. Six corners of their own, so SDL does not pair them back into
+      // a scaled copy.
+      const Vec2 p[4] = {m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y}),
+                         m.Apply({r.x, r.y})};
+      const SDL_FPoint t[4] = {{uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y},
+                               {uv.x, 1 - uv.y}};
+      const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+      SDL_Vertex v[6];
+      int n = 0;
+      for (int q : {0, 1, 2, 0, 2, 3}) v[n++] = {{p[q].x, p[q].y}, c, t[q]};
+      static constexpr int idx[6] = {0, 1, 2, 3, 4, 5};
+      SDL_RenderGeometry(renderer_, tex, v, 6, idx, 6);
+      return true;
     }
   }
   SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));

@@ -40,8 +40,19 @@ bool ScaledCopies::Cacheable(const Texture& texture, int width, int height) {
          static_cast<size_t>(width) * static_cast<size_t>(height) <= kMaxPicturePixels;
 }
 
-SDL_Texture* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int width, int height, int flip) {
-  if (!Cacheable(texture, width, height)) return nullptr;
+bool ScaledCopies::Decline(uint64_t textureId) {
+  Declined& d = declined_[textureId % kDeclined];
+  if (d.texture != textureId) d = {textureId, 0, 0};
+  if (d.last != frame_) {
+    d.previous = d.last;
+    d.last = frame_;
+  }
+  return d.previous != 0 && d.previous + 1 == frame_;
+}
+
+ScaledCopies::Lookup ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int width, int height,
+                                        int flip) {
+  if (!Cacheable(texture, width, height)) return {};
   if (generation_ != RenderDevice::Generation()) {
     Clear();  // the old device took its textures with it: nothing to destroy
     generation_ = RenderDevice::Generation();
@@ -49,7 +60,7 @@ SDL_Texture* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int
   const Key key{texture.id(), src.x, src.y, src.w, src.h, width, height, flip};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = ++clock_;
-    return it->second.handle;
+    return {it->second.handle};
   }
   // Kept from the second frame it is asked for in. A few slots per hash, the
   // stalest given up, so two pictures sharing a slot do not keep each other out.
@@ -63,15 +74,15 @@ SDL_Texture* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int
   }
   if (!seen || seen->frame >= frame_) {
     *(seen ? seen : stalest) = {hash, frame_};
-    return nullptr;  // first frame of this picture
+    return {nullptr, Decline(texture.id())};  // first frame of this picture
   }
   SDL_Texture* made = Make(texture, src, width, height, flip);
-  if (!made) return nullptr;
+  if (!made) return {};
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   MakeRoom(pixels);
   entries_.emplace(key, Entry{made, pixels, ++clock_});
   pixels_ += pixels;
-  return made;
+  return {made};
 }
 
 SDL_Texture* ScaledCopies::Make(const Texture& texture, const SDL_Rect& src, int width, int height, int flip) {

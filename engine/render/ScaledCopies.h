@@ -11,9 +11,13 @@
 // SDL's temporary surface held, so the picture does not change.
 //
 // A picture is kept from the second frame it is drawn in: a size seen in one
-// frame only (a sprite in a scale tween, a particle that grows) is declined,
-// and the caller draws it as triangles, which SDL blends in place too. The
-// candidates are remembered in a fixed table, so declining allocates nothing.
+// frame only (a sprite in a scale tween, a particle that grows) is declined.
+// A declined picture is copied by SDL as before, unless its texture had a
+// picture declined in the frame before too (its sizes keep changing): then
+// the caller draws it as triangles, which SDL blends in place. One-off
+// pictures (a thumbnail drawn by Camera::Render alone) so look as they always
+// did. Candidates and declines are remembered in fixed tables, so declining
+// allocates nothing.
 // Bounded: at most kMaxEntries pictures and kMaxPixels pixels, the least
 // recently drawn dropped first; a texture's pictures go when it does, and all
 // go with the device.
@@ -41,11 +45,16 @@ class ScaledCopies {
   /// Whether `texture` can have stretched pictures here: it keeps its pixels
   /// (a render texture does not) and the drawn size is not too large.
   static bool Cacheable(const Texture& texture, int width, int height);
+  struct Lookup {
+    /// The kept picture; null when declined, not cacheable or SDL cannot make it.
+    SDL_Texture* picture = nullptr;
+    /// Declined, and the texture's sizes keep changing: draw it without
+    /// SDL's scaled copy (as triangles).
+    bool changing = false;
+  };
   /// The `src` pixels of `texture` stretched to `width` x `height` (mirrored
   /// by `flip`, SDL_RendererFlip bits), as a texture of the current device.
-  /// Null when the picture was not drawn in an earlier frame yet, is not
-  /// cacheable or SDL cannot make it.
-  SDL_Texture* Find(const Texture& texture, const SDL_Rect& src, int width, int height, int flip = 0);
+  Lookup Find(const Texture& texture, const SDL_Rect& src, int width, int height, int flip = 0);
   /// Starts a new frame (RenderSystem, once per drawn frame).
   void NextFrame() { ++frame_; }
   /// Drops the pictures of a texture that is going away.
@@ -82,6 +91,14 @@ class ScaledCopies {
   };
   static constexpr size_t kCandidates = 1024, kProbes = 4;
   Candidate candidates_[kCandidates];
+  // The last two frames a texture had a picture declined in, one slot per texture id.
+  struct Declined {
+    uint64_t texture = 0;
+    uint64_t previous = 0, last = 0;
+  };
+  static constexpr size_t kDeclined = 256;
+  Declined declined_[kDeclined];
+  bool Decline(uint64_t textureId);  // true: declined in the frame before too
   uint64_t frame_ = 1;
 
   std::unordered_map<Key, Entry, KeyHash> entries_;

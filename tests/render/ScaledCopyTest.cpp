@@ -110,8 +110,9 @@ TEST_F(RenderTest, KeptScaledPicturesStayBoundedAndGoWithTheirTexture) {
   s->node()->SetLocalScale({0.5f, 0.5f, 1});
   DrawFrame(cam);
   s->node()->SetLocalScale({0.6f, 0.6f, 1});
-  DrawFrame(cam);
+  Image tweening = DrawFrame(cam);
   EXPECT_EQ(kept.Count(), 0u);
+  EXPECT_PIXEL(tweening, 32, 32, (Rgba8{120, 120, 195, 255}), 40);  // still drawn: the ramp's middle
   // Many sizes, each drawn in two frames: kept, up to the bound.
   for (int i = 0; i < static_cast<int>(ScaledCopies::kMaxEntries) + 40; ++i) {
     // Drawn 2 + i % 20 by 2 + i / 20 pixels (25 at scale 1): every size new.
