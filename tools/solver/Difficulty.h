@@ -1,0 +1,67 @@
+// The difficulty of the built-in levels as the solver measures it: per level
+// the least water that wins with three stars (LeastWater.h) and the shares of
+// simple random pours (RandomPours.h) that win, win with three stars and
+// leave the duck stuck; per chapter whether the curve meets its goals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/solver/LeastWater.h"
+
+namespace bt::solver {
+
+/// What a span of random pours of one level came to.
+struct PourTally {
+  int tries = 0;
+  int wins = 0;
+  int threeStars = 0;
+  int stuck = 0;
+
+  PourTally& operator+=(const PourTally& o);
+};
+
+/// Plays tries [from, to) of the level's random pours under `seed`. An error
+/// (the level does not load) or a stop ends it early; `stopped` says which.
+/// With `lines`, one line per try is added to it (PourLine).
+PourTally TallyRandomPours(const std::string& key, const std::string& json, uint32_t seed, int from, int to,
+                           std::string& error, bool& stopped, std::vector<std::string>* lines = nullptr);
+
+/// "1012 pour 3: play 1012 -2.13700008 86 -> won, 3 stars, 45 particles": the
+/// try and the command that plays it again.
+std::string PourLine(const std::string& key, int index, int holdFrames, float x, bool won, bool failed, int stars,
+                     int particles, bool stuck);
+
+struct LevelDifficulty {
+  std::string key;
+  /// Why the level has no measure ("does not load: ...", "stopped"); empty when measured.
+  std::string problem;
+  LeastWaterOutcome least;
+  PourTally pours;
+  /// One PourLine per try, in try order, when asked for (--pours).
+  std::vector<std::string> pourLines;
+};
+
+/// A level is flagged when the duck comes to rest stuck in more than this share of its random pours.
+inline constexpr float kStuckShare = 0.20f;
+/// The goal for every chapter after the first: fewer random pours than this win with three stars.
+inline constexpr float kLaterChapterThreeStarShare = 0.10f;
+/// The first chapter rises gently: its last three levels' mean win share is
+/// below its first three's, and the win share moves by at most this much
+/// (in shares of 1) from one level to the next.
+inline constexpr float kGentleStep = 0.25f;
+
+/// The header and one row per level: key, three-star limit, least water,
+/// runs spent finding it, shares of wins, three-star wins and stuck ducks, a
+/// flag, the least-water plan.
+std::string DifficultyTable(const std::vector<LevelDifficulty>& levels);
+std::string DifficultyRow(const LevelDifficulty& level);
+std::string DifficultyHeader();
+
+/// Per chapter (the levels' LevelTemplate rows, in the order the levels
+/// come): the shares along the chapter and whether its goal is met; then
+/// the levels where the duck is commonly stuck.
+std::string ChapterSummary(const std::vector<LevelDifficulty>& levels);
+
+}  // namespace bt::solver
