@@ -54,26 +54,49 @@ constexpr const char* kBoxedDuck =
     R"({"sx":1.5,"sy":1.5,"r":0,"px":2,"py":1.1,"prefabType":"","type":"Duck"},)"
     R"({"sx":1.6,"sy":1.6,"r":0,"px":12,"py":-15,"prefabType":"","type":"Bathtub"}]})";
 
+// A duck on a long floor, the tub below its open right end: a long pour
+// behind the duck washes it home, a short one only nudges it.
+constexpr const char* kDuckOnAFloor =
+    R"({"tutorialHint":"","root":[)"
+    R"({"sx":14,"sy":0.6,"r":0,"px":0,"py":0,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":5,"r":0,"px":-7,"py":2.5,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":1.5,"sy":1.5,"r":0,"px":-3,"py":1.1,"prefabType":"","type":"Duck"},)"
+    R"({"sx":1.6,"sy":1.6,"r":0,"px":9,"py":-6,"prefabType":"","type":"Bathtub"},)"
+    R"({"sx":0.6,"sy":5,"r":0,"px":10.5,"py":-4,"prefabType":"Wall","type":"Primitives"}]})";
+
 // The pour at world x (the view spans -15 to 15).
 RandomPour PourAt(float x, float seconds) { return {(x + 15) / 30, static_cast<int>(seconds * 60)}; }
 
-TEST(RandomPours, ADuckWashedIntoACornerItCannotLeaveIsStuckButOneNeverReachedIsNot) {
+Plan Pour(float x, int frames) { return Plan{{PlanStep::Press(x, 16), PlanStep::Hold(frames), PlanStep::Release()}}; }
+
+TEST(RandomPours, ADuckLeftAtRestIsStuckUnlessTheLevelsPlanStillWinsFromThere) {
   PourOutcome boxed = PlayRandomPour("1001", kBoxedDuck, PourAt(1, 1.5f));
   ASSERT_EQ(boxed.error, "");
   EXPECT_NEAR(boxed.x, 1, 0.01f);
   EXPECT_FALSE(boxed.won || boxed.failed);
-  EXPECT_TRUE(boxed.stuck) << "the pour moved the duck and everything came to rest";
+  EXPECT_TRUE(boxed.rested) << "the pour moved the duck and everything came to rest";
+  EXPECT_TRUE(boxed.stuck);
 
   PourOutcome missed = PlayRandomPour("1001", kBoxedDuck, PourAt(-12, 1.5f));
   EXPECT_FALSE(missed.won || missed.failed);
-  EXPECT_FALSE(missed.stuck) << "the water never reached the duck";
+  EXPECT_FALSE(missed.rested || missed.stuck) << "the water never reached the duck";
+
+  // Nudged along the floor: the long pour still washes it home; a pour
+  // far from it does not.
+  Plan home = Pour(-5, 300), elsewhere = Pour(12, 300);
+  PourOutcome nudged = PlayRandomPour("1001", kDuckOnAFloor, PourAt(-5, 40 / 60.0f), &home);
+  EXPECT_FALSE(nudged.won || nudged.failed);
+  EXPECT_TRUE(nudged.rested);
+  EXPECT_FALSE(nudged.stuck) << "the level's plan wins from where the duck rests";
+  PourOutcome nowhere = PlayRandomPour("1001", kDuckOnAFloor, PourAt(-5, 40 / 60.0f), &elsewhere);
+  EXPECT_TRUE(nowhere.rested && nowhere.stuck);
 
   auto level = ReadLevel("1001");
   ASSERT_TRUE(level) << level.error();
-  PourOutcome home = PlayRandomPour("1001", *level, PourAt(-9, 3));
-  EXPECT_TRUE(home.won);
-  EXPECT_FALSE(home.stuck);
-  EXPECT_GT(home.particles, 0);
+  PourOutcome won = PlayRandomPour("1001", *level, PourAt(-9, 3));
+  EXPECT_TRUE(won.won);
+  EXPECT_FALSE(won.rested || won.stuck);
+  EXPECT_GT(won.particles, 0);
 
   PourOutcome broken = PlayRandomPour("1001", R"({"root":[{"type":"Duck"}]})", PourAt(0, 1));
   EXPECT_NE(broken.error, "");
@@ -136,10 +159,10 @@ TEST(LeastWater, TheSearchBeatsTheStoredPlanWithinItsRunsAndItsPlanReplaysAsFoun
   EXPECT_NE(broken.error, "");
 }
 
-LevelDifficulty Measured(const std::string& key, int wins, int threeStars, int stuck) {
+LevelDifficulty Measured(const std::string& key, int wins, int threeStars, int rested, int stuck = 0) {
   LevelDifficulty d;
   d.key = key;
-  d.pours = {100, wins, threeStars, stuck};
+  d.pours = {100, wins, threeStars, rested, stuck};
   return d;
 }
 
@@ -167,17 +190,20 @@ TEST(DifficultySummary, TheChapterVerdictsAndTheStuckFlagFollowTheShares) {
       {"chapter two over its goal",
        {Measured("1001", 90, 50, 0), Measured("1011", 40, 10, 0), Measured("1012", 30, 12, 0)},
        {"pours: no; at or over 10%: 1011 (10.0%) 1012 (12.0%)"}},
-      {"stuck only past a fifth",
-       {Measured("1001", 50, 10, 20), Measured("1002", 40, 0, 21)},
-       {"duck stuck in more than 20% of random pours: 1002 (21.0%)\n"}},
+      {"at rest and stuck only past a fifth",
+       {Measured("1001", 50, 10, 20, 20), Measured("1002", 40, 0, 30, 21), Measured("1003", 40, 0, 30, 2)},
+       {"in more than 20% of random pours: 1002 (30.0%) 1003 (30.0%)\n",
+        "does not win from there) in more than 20%: 1002 (21.0%)\n"}},
   };
   for (const Case& c : cases) {
     std::string text = ChapterSummary(c.levels);
     for (const std::string& s : c.says) EXPECT_NE(text.find(s), std::string::npos) << c.name << ":\n" << text;
   }
-  LevelDifficulty stuck = Measured("1002", 40, 0, 21);
-  EXPECT_NE(DifficultyRow(stuck).find("STUCK"), std::string::npos);
-  EXPECT_EQ(DifficultyRow(Measured("1002", 40, 0, 20)).find("STUCK"), std::string::npos);
+  EXPECT_NE(DifficultyRow(Measured("1002", 40, 0, 30, 21)).find("STUCK"), std::string::npos);
+  EXPECT_NE(DifficultyRow(Measured("1002", 40, 0, 21, 2)).find("RESTS"), std::string::npos);
+  std::string calm = DifficultyRow(Measured("1002", 40, 0, 20, 20));
+  EXPECT_EQ(calm.find("STUCK"), std::string::npos);
+  EXPECT_EQ(calm.find("RESTS"), std::string::npos);
 }
 
 TEST(ObjectKinds, EveryKindIsListedWithTheLevelsUsingItNestedRecordsIncluded) {

@@ -15,12 +15,13 @@ PourTally& PourTally::operator+=(const PourTally& o) {
   tries += o.tries;
   wins += o.wins;
   threeStars += o.threeStars;
+  rested += o.rested;
   stuck += o.stuck;
   return *this;
 }
 
 PourTally TallyRandomPours(const std::string& key, const std::string& json, uint32_t seed, int from, int to,
-                           std::string& error, bool& stopped, std::vector<std::string>* lines) {
+                           const Plan* wayOn, std::string& error, bool& stopped, std::vector<std::string>* lines) {
   PourTally t;
   for (int i = from; i < to; ++i) {
     if (StopRequested()) {
@@ -28,7 +29,7 @@ PourTally TallyRandomPours(const std::string& key, const std::string& json, uint
       break;
     }
     RandomPour pour = DrawRandomPour(seed, key, i);
-    PourOutcome o = PlayRandomPour(key, json, pour);
+    PourOutcome o = PlayRandomPour(key, json, pour, wayOn);
     if (o.stopped) {
       stopped = true;
       break;
@@ -40,8 +41,9 @@ PourTally TallyRandomPours(const std::string& key, const std::string& json, uint
     ++t.tries;
     t.wins += o.won;
     t.threeStars += o.won && o.stars >= 3;
+    t.rested += o.rested;
     t.stuck += o.stuck;
-    if (lines) lines->push_back(PourLine(key, i, pour.holdFrames, o.x, o.won, o.failed, o.stars, o.particles, o.stuck));
+    if (lines) lines->push_back(PourLine(key, i, pour.holdFrames, o.x, o));
   }
   return t;
 }
@@ -64,22 +66,23 @@ int ThreeStarLimit(const std::string& key) {
 }
 
 bool Stuck(const LevelDifficulty& l) { return Share(l.pours.stuck, l.pours.tries) > kStuckShare; }
+bool Rests(const LevelDifficulty& l) { return Share(l.pours.rested, l.pours.tries) > kStuckShare; }
 
 }  // namespace
 
-std::string PourLine(const std::string& key, int index, int holdFrames, float x, bool won, bool failed, int stars,
-                     int particles, bool stuck) {
-  std::string outcome = won      ? Format("won, %d stars, %d particles", stars, particles)
-                        : failed ? std::string("lost")
-                        : stuck  ? std::string("stuck")
-                                 : std::string("not won");
+std::string PourLine(const std::string& key, int index, int holdFrames, float x, const PourOutcome& o) {
+  std::string outcome = o.won      ? Format("won, %d stars, %d particles", o.stars, o.particles)
+                        : o.failed ? std::string("lost")
+                        : o.stuck  ? std::string("stuck")
+                        : o.rested ? std::string("at rest, the stored plan wins from there")
+                                   : std::string("not won");
   return Format("%s pour %d: play %s %.9g %d -> %s", key.c_str(), index, key.c_str(), static_cast<double>(x),
                 holdFrames, outcome.c_str());
 }
 
 std::string DifficultyHeader() {
-  return Format("%-6s %5s %5s %5s %7s %7s %7s %-5s  %s\n", "level", "limit", "least", "runs", "wins", "3-star",
-                "stuck", "flag", "least-water plan");
+  return Format("%-6s %5s %5s %5s %7s %7s %7s %7s %-5s  %s\n", "level", "limit", "least", "runs", "wins", "3-star",
+                "at-rest", "stuck", "flag", "least-water plan");
 }
 
 std::string DifficultyRow(const LevelDifficulty& l) {
@@ -87,10 +90,11 @@ std::string DifficultyRow(const LevelDifficulty& l) {
   int limit = ThreeStarLimit(l.key);
   std::string least = l.least.found ? std::to_string(l.least.result.particles) : "-";
   std::string plan = l.least.found ? l.least.plan.Describe() : "no three-star plan found";
-  return Format("%-6s %5s %5s %5d %7s %7s %7s %-5s  %s\n", l.key.c_str(), limit ? std::to_string(limit).c_str() : "-",
-                least.c_str(), l.least.runs, Percent(l.pours.wins, l.pours.tries).c_str(),
-                Percent(l.pours.threeStars, l.pours.tries).c_str(), Percent(l.pours.stuck, l.pours.tries).c_str(),
-                Stuck(l) ? "STUCK" : "", plan.c_str());
+  return Format("%-6s %5s %5s %5d %7s %7s %7s %7s %-5s  %s\n", l.key.c_str(),
+                limit ? std::to_string(limit).c_str() : "-", least.c_str(), l.least.runs,
+                Percent(l.pours.wins, l.pours.tries).c_str(), Percent(l.pours.threeStars, l.pours.tries).c_str(),
+                Percent(l.pours.rested, l.pours.tries).c_str(), Percent(l.pours.stuck, l.pours.tries).c_str(),
+                Stuck(l) ? "STUCK" : Rests(l) ? "RESTS" : "", plan.c_str());
 }
 
 std::string DifficultyTable(const std::vector<LevelDifficulty>& levels) {
@@ -151,10 +155,16 @@ std::string ChapterSummary(const std::vector<LevelDifficulty>& levels) {
                      over.empty() ? "" : Format("; at or over %.0f%%:", goal).c_str(), over.c_str());
     }
   }
-  std::string stuck;
-  for (const LevelDifficulty& l : levels)
-    if (l.problem.empty() && Stuck(l)) stuck += " " + l.key + " (" + Percent(l.pours.stuck, l.pours.tries) + ")";
-  text += Format("duck stuck in more than %.0f%% of random pours:", 100.0 * kStuckShare) +
+  std::string rests, stuck;
+  for (const LevelDifficulty& l : levels) {
+    if (!l.problem.empty()) continue;
+    if (Rests(l)) rests += " " + l.key + " (" + Percent(l.pours.rested, l.pours.tries) + ")";
+    if (Stuck(l)) stuck += " " + l.key + " (" + Percent(l.pours.stuck, l.pours.tries) + ")";
+  }
+  text += Format("duck at rest, neither won nor lost, in more than %.0f%% of random pours:", 100.0 * kStuckShare) +
+          (rests.empty() ? std::string(" none") : rests) + "\n";
+  text += Format("  and stuck there (the stored plan does not win from there) in more than %.0f%%:",
+                 100.0 * kStuckShare) +
           (stuck.empty() ? std::string(" none") : stuck) + "\n";
   return text;
 }

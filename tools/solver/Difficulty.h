@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/solver/LeastWater.h"
+#include "tools/solver/RandomPours.h"
 
 namespace bt::solver {
 
@@ -17,6 +18,9 @@ struct PourTally {
   int tries = 0;
   int wins = 0;
   int threeStars = 0;
+  /// The duck came to rest somewhere new, neither won nor lost (RandomPours.h).
+  int rested = 0;
+  /// Rested, and the stored plan played from there did not win either.
   int stuck = 0;
 
   PourTally& operator+=(const PourTally& o);
@@ -24,14 +28,15 @@ struct PourTally {
 
 /// Plays tries [from, to) of the level's random pours under `seed`. An error
 /// (the level does not load) or a stop ends it early; `stopped` says which.
-/// With `lines`, one line per try is added to it (PourLine).
+/// `wayOn` is the level's stored plan (may be null). With `lines`, one line
+/// per try is added to it (PourLine).
 PourTally TallyRandomPours(const std::string& key, const std::string& json, uint32_t seed, int from, int to,
-                           std::string& error, bool& stopped, std::vector<std::string>* lines = nullptr);
+                           const Plan* wayOn, std::string& error, bool& stopped,
+                           std::vector<std::string>* lines = nullptr);
 
 /// "1012 pour 3: play 1012 -2.13700008 86 -> won, 3 stars, 45 particles": the
 /// try and the command that plays it again.
-std::string PourLine(const std::string& key, int index, int holdFrames, float x, bool won, bool failed, int stars,
-                     int particles, bool stuck);
+std::string PourLine(const std::string& key, int index, int holdFrames, float x, const PourOutcome& outcome);
 
 struct LevelDifficulty {
   std::string key;
@@ -43,7 +48,8 @@ struct LevelDifficulty {
   std::vector<std::string> pourLines;
 };
 
-/// A level is flagged when the duck comes to rest stuck in more than this share of its random pours.
+/// A level is flagged RESTS when the duck comes to rest (neither won nor lost)
+/// in more than this share of its random pours, STUCK when it is stuck there.
 inline constexpr float kStuckShare = 0.20f;
 /// The goal for every chapter after the first: fewer random pours than this win with three stars.
 inline constexpr float kLaterChapterThreeStarShare = 0.10f;
@@ -53,8 +59,8 @@ inline constexpr float kLaterChapterThreeStarShare = 0.10f;
 inline constexpr float kGentleStep = 0.25f;
 
 /// The header and one row per level: key, three-star limit, least water,
-/// runs spent finding it, shares of wins, three-star wins and stuck ducks, a
-/// flag, the least-water plan.
+/// runs spent finding it, shares of wins, three-star wins, ducks at rest and
+/// stuck ducks, a flag, the least-water plan.
 std::string DifficultyTable(const std::vector<LevelDifficulty>& levels);
 std::string DifficultyRow(const LevelDifficulty& level);
 std::string DifficultyHeader();

@@ -165,7 +165,8 @@ LevelDifficulty MeasureHere(const DifficultyArgs& a, const Level& l) {
   if (!d.problem.empty()) return d;
   std::string error;
   bool stopped = false;
-  d.pours = TallyRandomPours(l.key, l.json, a.seed, 0, a.tries, error, stopped, a.listPours ? &d.pourLines : nullptr);
+  d.pours = TallyRandomPours(l.key, l.json, a.seed, 0, a.tries, &l.stored, error, stopped,
+                             a.listPours ? &d.pourLines : nullptr);
   NoteProblem(d, error, stopped);
   return d;
 }
@@ -197,8 +198,8 @@ bool LeastFromJson(const Json& j, LeastWaterOutcome& o) {
 }
 
 Json TallyToJson(const PourTally& t, const std::string& error, bool stopped, const std::vector<std::string>& lines) {
-  return {{"tries", t.tries}, {"wins", t.wins},   {"threeStars", t.threeStars}, {"stuck", t.stuck},
-          {"error", error},   {"stopped", stopped}, {"lines", lines}};
+  return {{"tries", t.tries}, {"wins", t.wins},     {"threeStars", t.threeStars}, {"rested", t.rested},
+          {"stuck", t.stuck}, {"error", error},    {"stopped", stopped},         {"lines", lines}};
 }
 
 bool TallyFromJson(const Json& j, PourTally& t, std::string& error, bool& stopped, std::vector<std::string>& lines) {
@@ -207,6 +208,7 @@ bool TallyFromJson(const Json& j, PourTally& t, std::string& error, bool& stoppe
     t.tries = j.at("tries").get<int>();
     t.wins = j.at("wins").get<int>();
     t.threeStars = j.at("threeStars").get<int>();
+    t.rested = j.at("rested").get<int>();
     t.stuck = j.at("stuck").get<int>();
     error = j.at("error").get<std::string>();
     stopped = j.at("stopped").get<bool>();
@@ -228,7 +230,8 @@ int RunWorker(const DifficultyArgs& a, const Level& l) {
     std::string error;
     bool stopped = false;
     std::vector<std::string> lines;
-    PourTally t = TallyRandomPours(l.key, l.json, a.seed, a.from, a.to, error, stopped, a.listPours ? &lines : nullptr);
+    PourTally t = TallyRandomPours(l.key, l.json, a.seed, a.from, a.to, &l.stored, error, stopped,
+                                   a.listPours ? &lines : nullptr);
     out = TallyToJson(t, error, stopped, lines);
   } else {
     return DifficultyUsage();

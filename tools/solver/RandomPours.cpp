@@ -89,7 +89,8 @@ RandomPour DrawRandomPour(uint32_t seed, const std::string& key, int index) {
   return p;
 }
 
-PourOutcome PlayRandomPour(const std::string& key, const std::string& json, const RandomPour& pour) {
+PourOutcome PlayRandomPour(const std::string& key, const std::string& json, const RandomPour& pour,
+                           const Plan* wayOn) {
   PourOutcome out;
   LevelSession s(key, json, kDefaultSeed);
   if (!s.LoadError().empty()) {
@@ -128,7 +129,22 @@ PourOutcome PlayRandomPour(const std::string& key, const std::string& json, cons
   out.particles = s.Particles();
   if (out.won) out.stars = StarsFor(s.Data().StarWaterCount(), out.particles);
   if (!out.won && !out.failed && travel >= kDuckReached && s.Frame() >= 2 * kRestFrames)
-    out.stuck = DuckAtRest(track) && WaterAtRest(waterBefore, Water());
+    out.rested = DuckAtRest(track) && WaterAtRest(waterBefore, Water());
+  if (!out.rested) return out;
+  out.stuck = true;
+  if (!wayOn || wayOn->steps.empty()) return out;
+  // The way on: the level's own winning plan, played from where the duck rests.
+  play::TimelinePlayer then(wayOn->ToTimeline());
+  const int from = s.Frame(), until = from + then.timeline().length + play::kSettleFrames;
+  while (s.Frame() < until && !s.Won() && !s.Failed()) {
+    if (StopRequested()) {
+      out.stopped = true;
+      return out;
+    }
+    then.QueueDue(s.Frame() - from);
+    s.RunFrames(1);
+  }
+  out.stuck = !s.Won();
   return out;
 }
 

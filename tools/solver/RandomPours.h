@@ -34,7 +34,9 @@ struct PourOutcome {
   int particles = 0;
   /// The pour moved the duck, and at the frame limit the level is neither
   /// won nor lost with the duck and the water at rest. A duck the pour never
-  /// reached is not stuck: another pour may still move it.
+  /// reached has not come to rest anywhere new: another pour may still move it.
+  bool rested = false;
+  /// Rested, and the way on (when given) played from there did not win either.
   bool stuck = false;
   /// World x the pour was made at.
   float x = 0;
@@ -42,8 +44,11 @@ struct PourOutcome {
   bool stopped = false;
 };
 
-/// Plays the pour on a fresh session.
-PourOutcome PlayRandomPour(const std::string& key, const std::string& json, const RandomPour& pour);
+/// Plays the pour on a fresh session. When the duck comes to rest and
+/// `wayOn` is given (the level's stored winning plan), that plan is played
+/// next, from where everything rests, to see whether the level can still be won.
+PourOutcome PlayRandomPour(const std::string& key, const std::string& json, const RandomPour& pour,
+                           const Plan* wayOn = nullptr);
 
 /// The rest test at the frame limit, over its last kRestFrames: the duck's
 /// track fits in a square of kRestSpan (a floating duck bobs but goes
