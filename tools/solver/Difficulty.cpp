@@ -4,7 +4,6 @@
 #include <map>
 
 #include "level/LevelData.h"
-#include "profile/tables/ChapterTemplate.h"
 #include "profile/tables/LevelTemplate.h"
 #include "tools/solver/RandomPours.h"
 #include "tools/solver/StopSignal.h"
@@ -95,12 +94,6 @@ std::string DifficultyRow(const LevelDifficulty& l) {
                 Percent(l.pours.wins, l.pours.tries).c_str(), Percent(l.pours.threeStars, l.pours.tries).c_str(),
                 Percent(l.pours.rested, l.pours.tries).c_str(), Percent(l.pours.stuck, l.pours.tries).c_str(),
                 Stuck(l) ? "STUCK" : Rests(l) ? "RESTS" : "", plan.c_str());
-}
-
-std::string DifficultyTable(const std::vector<LevelDifficulty>& levels) {
-  std::string text = DifficultyHeader();
-  for (const LevelDifficulty& l : levels) text += DifficultyRow(l);
-  return text;
 }
 
 std::string ChapterSummary(const std::vector<LevelDifficulty>& levels) {

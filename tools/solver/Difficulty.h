@@ -58,12 +58,11 @@ inline constexpr float kLaterChapterThreeStarShare = 0.10f;
 /// (in shares of 1) from one level to the next.
 inline constexpr float kGentleStep = 0.25f;
 
-/// The header and one row per level: key, three-star limit, least water,
-/// runs spent finding it, shares of wins, three-star wins, ducks at rest and
-/// stuck ducks, a flag, the least-water plan.
-std::string DifficultyTable(const std::vector<LevelDifficulty>& levels);
-std::string DifficultyRow(const LevelDifficulty& level);
+/// The table's header, and its row for one level: key, three-star limit,
+/// least water, runs spent finding it, shares of wins, three-star wins, ducks
+/// at rest and stuck ducks, a flag, the least-water plan.
 std::string DifficultyHeader();
+std::string DifficultyRow(const LevelDifficulty& level);
 
 /// Per chapter (the levels' LevelTemplate rows, in the order the levels
 /// come): the shares along the chapter and whether its goal is met; then
