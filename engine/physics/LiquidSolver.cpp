@@ -212,11 +212,11 @@ void LiquidSolver::Viscosity(float dt) {
 }
 
 void LiquidSolver::Contacts() {
-  // Drops closer than the rest spacing stop approaching each other, as
+  // Drops closer than the contact spacing stop approaching each other, as
   // touching bodies do in Box2D's velocity solver; repeated so that the
   // weight of deep liquid is carried down to the floor.
-  const float s = settings.restSpacing, h = settings.interactionRadius;
-  const float qContact = 1 - s / h;  // q at the rest spacing
+  const float s = settings.contactSpacing, h = settings.interactionRadius;
+  const float qContact = 1 - s / h;  // q at the contact spacing
   for (int it = 0; it < settings.contactIterations; ++it)
     for (int p = 0; p < pairCount_; ++p) {
       if (pairQ_[static_cast<size_t>(p)] <= qContact) continue;

@@ -4,6 +4,7 @@
 // and a new device (a new engine in the next test) simply re-uploads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class Texture {
   void SetSmooth(bool smooth);
   /// Every pixel fully opaque (a backdrop): drawn untinted it needs no blending.
   bool Opaque() const { return opaque_; }
+  bool smooth() const { return smooth_; }
+  /// Unique for the process's lifetime (an address may be reused; this is not).
+  uint64_t id() const { return id_; }
 
   /// The device texture on the current device, uploading when needed; null
   /// when there is no device or the upload failed (logged once).
@@ -56,6 +60,7 @@ class Texture {
   bool smooth_ = true;
 
  private:
+  uint64_t id_;
   Image pixels_;
   std::string name_;
   bool failed_ = false;

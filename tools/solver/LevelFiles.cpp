@@ -6,6 +6,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/resources/InstallPaths.h"
+#include "level/format/HintScript.h"
 #include "level/format/LevelDocument.h"
 #include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
@@ -44,6 +45,10 @@ Result<std::vector<HintTap>> ReadHintTaps(const std::string& json) {
   std::stringstream steps(script);
   std::string step;
   while (std::getline(steps, step, '+')) {
+    auto parsed = HintScript::ParseStep(step);
+    if (!parsed) return R::Fail(parsed.error());
+    // The search makes its own pours; only the taps are the level's.
+    if (parsed->kind == HintStep::Kind::Pour) continue;
     // "t:(x,y)", the form the hint display reads.
     size_t colon = step.find(':');
     size_t comma = step.find(',', colon == std::string::npos ? 0 : colon);

@@ -26,7 +26,8 @@ struct HintTap {
   float seconds = 0;
   Vec2 at;
 };
-/// The document's "tutorialHint" as taps; a step that does not parse is an error.
+/// The tap steps of the document's "tutorialHint" (its pour steps are left
+/// out); a step that does not parse is an error.
 Result<std::vector<HintTap>> ReadHintTaps(const std::string& json);
 
 // The stored solutions live with the plans, where the game reads them too.

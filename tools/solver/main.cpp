@@ -7,6 +7,8 @@
 //   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
 //                  [--shot PNG --at S]      or draw the view S seconds in
 //   brimtide-solve thumbs [KEY...] [--out DIR]
+//   brimtide-solve hints [KEY...] [--check]    hint scripts from the stored plans
+//   brimtide-solve difficulty|kinds ...     measures (DifficultyCommand.h)
 //
 // --levels DIR reads the documents from DIR (a level in the making).
 //
@@ -31,6 +33,8 @@
 #include "engine/resources/InstallPaths.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
+#include "tools/solver/HintScripts.h"
+#include "tools/solver/DifficultyCommand.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -73,6 +77,8 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
+               "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
+               "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
                "                    then depends on the machine's speed; default: no limit)\n"
@@ -500,6 +506,9 @@ int main(int argc, char** argv) {
   Args a;
   gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "hints") return bs::HintsCommand(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "difficulty") return bs::DifficultyCommand(argc, argv, gSelf);
+  if (argc >= 2 && std::string(argv[1]) == "kinds") return bs::KindsCommand(argc, argv);
   if (!Parse(argc, argv, a)) return Usage();
   bt::Log::SetEnabled(a.verbose);
   if (a.verbose) bt::Log::AddTerminalSink();
