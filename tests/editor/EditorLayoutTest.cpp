@@ -160,25 +160,57 @@ TEST_F(EditorLayoutTest, AtEveryShapeAnObjectIsPulledOutSelectedAndItsPanelsFit)
   }
 }
 
-TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShape) {
+// The browser was once drawn at the design size whatever the window: on a
+// narrow portrait window its field and buttons were under 30 pixels high.
+TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShapeWithFingerSizedControls) {
+  auto* ui = UIManager::GetInst(false);
+  auto expectLaidOut = [&](Shape s) {
+    auto* browser = ui->GetOpenWindow<EditorListWindow>();
+    ASSERT_NE(browser, nullptr);
+    Shoot(Name(s, "editor-browser"));
+    Rect view = RectOf(Utils::FindNode(browser->node(), "ScrollView/Viewport"));
+    std::vector<std::pair<std::string, Rect>> parts{{"path", RectOf(browser->pathIn->node())},
+                                                    {"sure", RectOf(browser->sureBtn->node())},
+                                                    {"close", RectOf(browser->close->node())},
+                                                    {"list", view}};
+    ExpectOnScreenAndApart(parts);
+    for (auto& [name, r] : parts) EXPECT_GE(r.height, 44) << name << " is less than a finger high";
+    // The first row: at least three levels side by side, whole in the list,
+    // their numbers readable.
+    std::vector<std::pair<std::string, Rect>> row;
+    for (EditLevelItemView* v : browser->itemList) {
+      if (!v->node()->ActiveInHierarchy()) continue;
+      Rect r = RectOf(v->node());
+      if (r.y + r.height < view.y + view.height - 0.5f - r.height * 0.5f) continue;  // not the top row
+      row.emplace_back(v->levelNum->text, r);
+      EXPECT_GE(r.x, view.x - 0.5f) << v->levelNum->text;
+      EXPECT_LE(r.x + r.width, view.x + view.width + 0.5f) << v->levelNum->text;
+      EXPECT_GE(RectOf(v->levelNum->node()).height, 16) << v->levelNum->text << "'s number";
+    }
+    EXPECT_GE(row.size(), 3u);
+    ExpectOnScreenAndApart(row);
+  };
   for (Shape s : kShapes) {
     SCOPED_TRACE(Name(s, "browser"));
     Resize(s);
     Tap(CentreOf(Window().levelListBtn->node()));
-    auto* browser = UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>();
-    ASSERT_NE(browser, nullptr);
-    engine().RunFrames(2);
-    Shoot(Name(s, "editor-browser"));
-    std::vector<std::pair<std::string, Rect>> parts{{"path", RectOf(browser->pathIn->node())},
-                                                    {"sure", RectOf(browser->sureBtn->node())},
-                                                    {"close", RectOf(browser->close->node())}};
-    for (EditLevelItemView* v : browser->itemList)
-      if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1001") parts.emplace_back("1001", RectOf(v->node()));
-    ASSERT_EQ(parts.size(), 4u) << "the first level of the range shows";
-    ExpectOnScreenAndApart(parts);
-    Tap(CentreOf(browser->close->node()));
-    EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>(), nullptr);
+    expectLaidOut(s);
+    Tap(CentreOf(ui->GetOpenWindow<EditorListWindow>()->close->node()));
+    EXPECT_EQ(ui->GetOpenWindow<EditorListWindow>(), nullptr);
   }
+  // Resized while open, from narrow portrait to wide landscape: laid out
+  // again, and a tap on a level still opens it.
+  Resize(kShapes[1]);
+  Tap(CentreOf(Window().levelListBtn->node()));
+  Resize(kShapes[4]);
+  expectLaidOut(kShapes[4]);
+  EditLevelItemView* second = nullptr;
+  for (EditLevelItemView* v : ui->GetOpenWindow<EditorListWindow>()->itemList)
+    if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1002") second = v;
+  ASSERT_NE(second, nullptr);
+  Tap(CentreOf(second->node()));
+  EXPECT_EQ(ui->GetOpenWindow<EditorListWindow>(), nullptr);
+  EXPECT_EQ(Window().levelNumIn->text(), "1002");
 }
 
 }  // namespace
