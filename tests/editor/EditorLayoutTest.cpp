@@ -13,6 +13,7 @@
 #include "editor/EditLevelItemView.h"
 #include "editor/EditorListWindow.h"
 #include "editor/EditorTransformBorder.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "level/SceneSetting.h"
+#include "mechanisms/hints/QuickHint.h"
+#include "mechanisms/hints/QuickHintItem.h"
 #include "screens/core/UIManager.h"
 #include "screens/core/UiUtils.h"
 #include "tests/editor/EditorFixture.h"
@@ -211,6 +214,61 @@ TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShapeWithFingerSizedControls) {
   Tap(CentreOf(second->node()));
   EXPECT_EQ(ui->GetOpenWindow<EditorListWindow>(), nullptr);
   EXPECT_EQ(Window().levelNumIn->text(), "1002");
+}
+
+// The quick messages an author sees on loading and saving read as short
+// notes at every shape: a short word on a small plate, a long one (the
+// saved file's path) wrapped inside its plate, never a banner across the
+// screen, and the stacked messages apart. Their plate was once a fixed
+// 1000 x 120 box: two thirds of a portrait screen for "保存成功！", and a
+// path overflowing it onto its neighbours.
+TEST_F(EditorLayoutTest, QuickMessagesReadAsShortNotesAtEveryShape) {
+  CopyBuiltInLevel("1001");
+  Type(Window().levelNumIn, "1001");
+  auto plateOf = [](const std::string& start) -> QuickHintItem* {
+    if (!QuickHint::slef) return nullptr;
+    for (size_t i = 0; i < QuickHint::slef->cccontentTransform->ChildCount(); ++i) {
+      auto* item = QuickHint::slef->cccontentTransform->GetChild(i)->GetComponent<QuickHintItem>();
+      if (item && !item->IsDestroy && item->Text().rfind(start, 0) == 0) return item;
+    }
+    return nullptr;
+  };
+  for (Shape s : kShapes) {
+    SCOPED_TRACE(Name(s, "messages"));
+    Resize(s);
+    Tap(CentreOf(Window().LevelLoadBtn->node()));
+    Tap(CentreOf(Window().LevelSaveBtn->node()));
+    engine().RunFrames(2);
+    QuickHintItem* loaded = plateOf("1001");
+    QuickHintItem* saved = plateOf("保存成功");
+    ASSERT_NE(loaded, nullptr) << "no message on loading";
+    ASSERT_NE(saved, nullptr) << "no message on saving";
+    Shoot(Name(s, "editor-messages"));
+    float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    Rect shortPlate = RectOf(loaded->go), longPlate = RectOf(saved->go);
+    ExpectOnScreenAndApart({{"load message", shortPlate}, {"save message", longPlate}});
+    EXPECT_LE(shortPlate.width, 0.4f * w) << "a short word on a wide plate";
+    EXPECT_LE(shortPlate.height, 0.08f * h);
+    EXPECT_LE(longPlate.width, 0.75f * w);
+    EXPECT_LE(longPlate.height, 0.16f * h);
+    EXPECT_GE(longPlate.height, shortPlate.height) << "the plate follows its lines";
+    DrawContext measure;
+    for (QuickHintItem* item : {loaded, saved}) {
+      Rect box = item->text->rectTransform()->rect();
+      Vec2 used = item->text->PreferredSize(measure);
+      EXPECT_LE(used.x, box.width + 0.5f) << item->Text() << " runs out of its plate";
+      EXPECT_LE(used.y, box.height + 0.5f) << item->Text() << " runs out of its plate";
+      float pixelsPerUnit = RectOf(item->text->node()).height / box.height;
+      EXPECT_GE(item->text->UsedFontSize() * pixelsPerUnit, 12) << item->Text() << " is too small to read";
+      EXPECT_LE(item->text->UsedFontSize() * pixelsPerUnit, 0.04f * std::max(w, h)) << item->Text() << " shouts";
+    }
+    // Gone before the next shape.
+    ASSERT_GE([&] {
+      for (int f = 0; f < 600; ++f, engine().RunFrames(1))
+        if (!plateOf("1001") && !plateOf("保存成功")) return f;
+      return -1;
+    }(), 0);
+  }
 }
 
 }  // namespace
