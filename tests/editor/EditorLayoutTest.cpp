@@ -256,9 +256,10 @@ TEST_F(EditorLayoutTest, QuickMessagesReadAsShortNotesAtEveryShape) {
     for (QuickHintItem* item : {loaded, saved}) {
       Rect box = item->text->rectTransform()->rect();
       Vec2 used = item->text->PreferredSize(measure);
-      EXPECT_LE(used.x, box.width + 0.5f) << item->Text() << " runs out of its plate";
-      EXPECT_LE(used.y, box.height + 0.5f) << item->Text() << " runs out of its plate";
       float pixelsPerUnit = RectOf(item->text->node()).height / box.height;
+      float pixel = 1 / pixelsPerUnit;  // glyphs are placed on whole pixels
+      EXPECT_LE(used.x, box.width + pixel) << item->Text() << " runs out of its plate";
+      EXPECT_LE(used.y, box.height + pixel) << item->Text() << " runs out of its plate";
       EXPECT_GE(item->text->UsedFontSize() * pixelsPerUnit, 12) << item->Text() << " is too small to read";
       EXPECT_LE(item->text->UsedFontSize() * pixelsPerUnit, 0.04f * std::max(w, h)) << item->Text() << " shouts";
     }
