@@ -2,6 +2,7 @@
 // runs a fixed number of frames without one (tests, tools, CI).
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -9,29 +10,20 @@
 
 #include "app/CommandLine.h"
 #include "app/game/GameSetup.h"
-#include "app/windows/GameWindows.h"
-#include "app/windows/ProfileStoreNotice.h"
-#include "editor/EditorComponents.h"
-#include "editor/EditorScene.h"
 #include "app/game/Showcase.h"
-#include "mechanisms/LevelObjectPicker.h"
+#include "app/play/GameStart.h"
+#include "app/play/LevelRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StopSignals.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/store/Store.h"
-#include "level/LevelStage.h"
-#include "level/scene/GameScene.h"
-#include "level/scene/GameSceneHooks.h"
-#include "profile/UserModel.h"
-#include "platform/analytics/LarkspurHelper.h"
 #include "platform/startup/ApplicationScene.h"
-#include "screens/HomeView.h"
 
 namespace {
 
@@ -43,52 +35,72 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-// Every component set templates may name, the object kinds, the store and
-// the level catalog; then the game scene.
+bt::GameStartOptions StartOptions(const Options& o) {
+  return {.editor = o.editor,
+          .levels = o.levels,
+          .play = o.play,
+          .dev = o.dev,
+          .verbose = o.verbose,
+          .levelRun = o.PlaysLevel(),
+          .freshProfile = !o.script.empty() || o.replay || !o.record.empty()};
+}
+
+// The game, and a finger held at --touch once its level is up.
 void StartGame(const Options& o) {
-  if (o.editor) {
-    // The editor scene alone: no start-up object, no home window, no ads.
-    bt::RegisterGameComponents();
-    bt::RegisterGameKinds();
-    bt::RegisterEditorComponents();
-    bt::Store::OpenDefault();
-    bt::RegisterEditorScene();
-    bt::Engine::Get().LoadScene(bt::EditorScene::kSceneName);
-    return;
-  }
-  bt::RegisterGameComponents();
-  bt::RegisterGameKinds();
-  bt::InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
-  bt::RegisterGameWindows();  // the home window opens on the game scene's first frame
-  // Without a home window the scene's first frame starts the last level itself.
-  if (o.play) bt::GameSceneHooks::Get().openHomeView = nullptr;
-  bt::OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
-  if (!bt::UserModel::Inst().LoadLevelData())
-    std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
-  bt::HomeView::devPanel = o.dev;
-  bt::RegisterGameScene();
-  // The first scene holds the start-up object alone; it brings the platform
-  // services up and loads "GameScene" itself.
-  bt::ApplicationScene::verboseLog = o.verbose;
-  bt::RegisterApplicationScene();
-  bt::Engine::Get().LoadScene(bt::ApplicationScene::kSceneName);
-  if (o.touch) {
+  bt::StartGame(StartOptions(o));
+  if (o.touch && !o.PlaysLevel()) {
     // The level comes up on the scene's first frame; the finger lands after it.
     bt::Engine::Get().RunFrames(2);
     bt::Input::Get().Press({o.touchX, o.touchY});
   }
 }
 
-void StopGame() {
-  bt::Engine* engine = bt::Engine::Current();
-  if (engine) bt::LevelStage::DestroyWorld(false);
-  bt::LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
-  bt::UserModel::DestroyInst();
-  bt::Store::Close();
+using bt::StopGame;
+
+// What a level run plays, from the options: the files are read here, so a
+// bad script or a missing document is refused before anything opens.
+std::unique_ptr<bt::play::LevelRun> PrepareLevelRun(const Options& o, int& status) {
+  bt::play::LevelRunSetup setup;
+  setup.key = o.level;
+  setup.file = o.levelFile;
+  setup.script = o.script;
+  setup.replay = o.replay;
+  setup.seed = o.seed;
+  setup.record = o.record;
+  if (o.touch) setup.touch = bt::Vec2{o.touchX, o.touchY};
+  auto run = bt::play::LevelRun::Prepare(setup);
+  if (!run) {
+    std::fprintf(stderr, "brimtide: %s\n", run.error().c_str());
+    status = 2;
+    return nullptr;
+  }
+  return std::move(*run);
 }
 
-// --touch is checked once the screen's size is known: 768 x 1024 headless,
-// the window's otherwise.
+// Starts the game and brings the run's level up; false (said, status 2)
+// when the level does not load.
+bool BeginLevelRun(const Options& o, bt::play::LevelRun& run) {
+  StartGame(o);
+  auto begun = run.Begin();
+  if (!begun) {
+    std::fprintf(stderr, "brimtide: %s\n", begun.error().c_str());
+    StopGame();
+    return false;
+  }
+  return true;
+}
+
+// Writes --record's file; false when it could not be written (said).
+bool WriteRecording(const Options& o, const bt::play::LevelRun& run) {
+  if (o.record.empty()) return true;
+  auto written = run.WriteRecording();
+  if (!written) std::fprintf(stderr, "brimtide: %s\n", written.error().c_str());
+  else std::fprintf(stderr, "brimtide: recorded %zu inputs to %s\n", run.Recording().inputs.size(), o.record.c_str());
+  return written.ok();
+}
+
+// --touch is checked once the screen's size is known: --size or 768 x 1024
+// headless, the window's drawable otherwise.
 bool TouchIsOnScreen(const Options& o) {
   std::string off = o.CheckTouchOnScreen(bt::Screen::width(), bt::Screen::height());
   if (!off.empty()) std::fprintf(stderr, "%s\n", off.c_str());
@@ -102,12 +114,57 @@ int StoppedBySignal(int signal) {
   return bt::StopSignals::ExitStatus(signal);
 }
 
+// A headless level run: until the first attempt is won or lost or the
+// frame limit comes, then the result line and its status.
+int PlayLevelHeadless(const Options& o, bt::play::LevelRun& run, bt::Engine& engine) {
+  if (!BeginLevelRun(o, run)) return 2;
+  int limit = o.frames >= 0 ? o.frames : run.DefaultFrameLimit();
+  while (run.Frame() < limit && !run.Ended() && !engine.QuitRequested()) {
+    run.BeforeFrame();
+    engine.Frame();
+    run.AfterFrame();
+  }
+  if (int signal = bt::StopSignals::Received()) {
+    WriteRecording(o, run);
+    StopGame();
+    return StoppedBySignal(signal);
+  }
+  bt::play::LevelOutcome outcome = run.Outcome();
+  int status = bt::play::ExitStatus(outcome);
+  if (!o.screenshot.empty()) {
+    auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
+    if (!saved) {
+      std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
+      status = 1;
+    }
+  }
+  if (!WriteRecording(o, run)) status = 1;
+  std::printf("%s\n", bt::play::ResultLine(outcome).c_str());
+  StopGame();
+  return status;
+}
+
 int RunHeadless(const Options& o) {
   // Nobody hears a headless run: keep the sound library from probing devices.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  bt::Engine engine(bt::EngineConfig{});
+  std::unique_ptr<bt::play::LevelRun> run;
+  if (o.PlaysLevel()) {
+    int status = 0;
+    if (!(run = PrepareLevelRun(o, status))) return status;
+  }
+  bt::EngineConfig config{};
+  if (o.width > 0) {
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+  } else if (run && run->ScriptScreenWidth() > 0) {
+    // A recording plays back on a screen of the size it was made on.
+    config.screenWidth = run->ScriptScreenWidth();
+    config.screenHeight = run->ScriptScreenHeight();
+  }
+  bt::Engine engine(config);
   if (!TouchIsOnScreen(o)) return 2;
   bt::RegisterRenderComponents();
+  if (run) return PlayLevelHeadless(o, *run, engine);
   if (o.showcase) {
     bt::RegisterGameComponents();
     bt::BuildGameShowcase();
@@ -153,10 +210,78 @@ int ForwardFocus(void*, SDL_Event* e) {
   return 0;
 }
 
+// While a script or a stored plan plays in the window, the player's own
+// mouse and keys would only disturb it: they are dropped until it is done.
+bool gScriptedInputOnly = false;
+int DropPlayerInput(void*, SDL_Event* e) {
+  if (!gScriptedInputOnly) return 1;
+  switch (e->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return 0;
+    default: return 1;
+  }
+}
+
+// A level run in the window, until it is closed (or --frames). With a
+// script, a stored plan or a recording every frame is 1/60 s of game time,
+// paced to the clock, so what is played or written is what a headless run sees.
+int PlayLevelWindowed(const Options& o, bt::play::LevelRun& run, bt::Engine& engine) {
+  if (!BeginLevelRun(o, run)) return 2;
+  bool fixedStep = !o.script.empty() || o.replay || !o.record.empty();
+  gScriptedInputOnly = !run.InputDone();
+  SDL_SetEventFilter(DropPlayerInput, nullptr);
+  SDL_AddEventWatch(ForwardFocus, nullptr);
+  auto next = std::chrono::steady_clock::now();
+  while (!engine.QuitRequested() && (o.frames < 0 || run.Frame() < o.frames)) {
+    run.BeforeFrame();
+    if (run.InputDone()) gScriptedInputOnly = false;
+    if (!fixedStep) {
+      engine.Frame();
+    } else {
+      engine.Frame(bt::play::LevelRun::kFrameTime);
+      next += std::chrono::microseconds(16667);
+      auto now = std::chrono::steady_clock::now();
+      if (next > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+      else next = now;
+    }
+    run.AfterFrame();
+  }
+  SDL_DelEventWatch(ForwardFocus, nullptr);
+  SDL_SetEventFilter(nullptr, nullptr);
+  gScriptedInputOnly = false;
+  int status = WriteRecording(o, run) ? 0 : 1;
+  // How the first attempt went, for the author who watched it (the status
+  // stays the window's: the player closed it).
+  std::printf("%s\n", bt::play::ResultLine(run.Outcome()).c_str());
+  if (int signal = bt::StopSignals::Received()) {
+    StopGame();
+    return StoppedBySignal(signal);
+  }
+  if (!o.screenshot.empty()) {
+    auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
+    if (!saved) std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
+  }
+  StopGame();
+  return status;
+}
+
 int RunWindowed(const Options& o) {
+  std::unique_ptr<bt::play::LevelRun> run;
+  if (o.PlaysLevel()) {
+    int status = 0;
+    if (!(run = PrepareLevelRun(o, status))) return status;
+  }
   bt::Engine engine(bt::EngineConfig{.headless = false});
   bt::RegisterRenderComponents();
-  auto window = bt::Window::Open();
+  auto window = bt::Window::Open({.width = o.width, .height = o.height});
   if (!window) {
     std::fprintf(stderr, "brimtide: %s\n", window.error().c_str());
     return 1;
@@ -164,6 +289,7 @@ int RunWindowed(const Options& o) {
   if (!TouchIsOnScreen(o)) return 2;
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
+  if (run) return PlayLevelWindowed(o, *run, engine);
   if (o.showcase) {
     bt::RegisterGameComponents();
     bt::BuildGameShowcase();
@@ -208,6 +334,12 @@ int main(int argc, char** argv) {
     std::puts(Options::Usage());
     return 0;
   }
+  if (o.version) {
+    std::puts(Options::Version());
+    return 0;
+  }
+  // A level run seeds the random source itself, as the level comes up.
+  if (o.seed && !o.PlaysLevel()) bt::Random::Seed(*o.seed);
   if (o.verbose) {
     bt::Log::SetEnabled(true);
     bt::Log::AddTerminalSink();

@@ -12,8 +12,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/GamePourScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -49,6 +52,8 @@ constexpr const char* kLevel =
     R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
 
 
+constexpr int kWarmFrames = 30;
+
 void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
   if (ms.empty()) return;
   double sum = 0;
@@ -63,24 +68,32 @@ void FrameDrawn(benchmark::State& state, bool liquid) {
   bench::GamePourScene scene({kLevel, {-1, 6}, 0, liquid, "brimtide-bench-draw"});
   const int live = static_cast<int>(state.range(0));
   for (int i = 0; i < 6000 && scene.Live() < live; ++i) scene.engine->Frame();
+  auto drawnFrame = [&] {
+    scene.engine->Frame();
+    RenderSystem::Get().RenderFrame();
+    SDL_RenderFlush(RenderDevice::Current());  // SDL queues drawing: have it done
+  };
+  // A few drawn frames first: the first ones upload textures and fill the
+  // stretched-copy cache, as a window's first frames would.
+  for (int i = 0; i < kWarmFrames; ++i) drawnFrame();
   std::vector<double> frame, draw;
   frame.reserve(1 << 15);
   draw.reserve(1 << 15);
-  using Clock = std::chrono::steady_clock;
   const uint64_t allocs = bench::g_allocations;
   size_t frames = 0;
   bench::g_measuring = true;
   for (auto _ : state) {
     ++frames;
-    auto t0 = Clock::now();
+    // Thread CPU time: a busy machine's waits for a core are not counted.
+    double t0 = bench::CpuMs();
     scene.engine->Frame();
-    auto t1 = Clock::now();
+    double t1 = bench::CpuMs();
     RenderSystem::Get().RenderFrame();
-    SDL_RenderFlush(RenderDevice::Current());  // SDL queues drawing: have it done
-    auto t2 = Clock::now();
+    SDL_RenderFlush(RenderDevice::Current());
+    double t2 = bench::CpuMs();
     if (frame.size() < frame.capacity()) {
-      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-      draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      frame.push_back(t2 - t0);
+      draw.push_back(t2 - t1);
     }
   }
   bench::g_measuring = false;
@@ -91,6 +104,61 @@ void FrameDrawn(benchmark::State& state, bool liquid) {
   Stats(state, frame, "frame");
   Stats(state, draw, "draw");
 }
+
+// Every built-in level, poured from its stored plan's press point: after a
+// second of pouring and a few drawn frames, the heap allocations of drawing
+// the next frames (the drawing alone), over all levels and for the worst one. The scenes differ
+// (ropes, tiles, mirrored and turning sprites, pools), so this catches draws
+// the basin above does not make.
+void BM_LevelsDrawn(benchmark::State& state) {
+  std::ifstream plans(std::string(BRIMTIDE_SOURCE_LEVELS) + "/solutions.json");
+  Json solutions = Json::parse(plans, nullptr, false);
+  if (solutions.is_discarded() || !solutions.is_object()) {
+    state.SkipWithError("levels/solutions.json is missing or does not parse");
+    return;
+  }
+  constexpr int kPourFrames = 60, kMeasured = 30;
+  double total = 0, worst = 0;
+  int levels = 0;
+  std::string worstKey;
+  for (auto _ : state) {
+    for (auto& [key, solution] : solutions.items()) {
+      std::ifstream in(std::string(BRIMTIDE_SOURCE_LEVELS) + "/" + key + ".json");
+      std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const Json& press = solution["plan"][0];
+      if (doc.empty() || !press.contains("x")) continue;
+      bench::GamePourScene scene({doc.c_str(), {press["x"].get<float>(), press["y"].get<float>()}, 0, true,
+                                  "brimtide-bench-levels"});
+      for (int i = 0; i < kPourFrames; ++i) scene.engine->Frame();
+      auto drawnFrame = [&] {
+        scene.engine->Frame();
+        RenderSystem::Get().RenderFrame();
+        SDL_RenderFlush(RenderDevice::Current());
+      };
+      for (int i = 0; i < kWarmFrames; ++i) drawnFrame();
+      // The drawing's own: the frame update below the cap still makes particles.
+      uint64_t drawing = 0;
+      for (int i = 0; i < kMeasured; ++i) {
+        scene.engine->Frame();
+        const uint64_t before = bench::g_allocations;
+        bench::g_measuring = true;
+        RenderSystem::Get().RenderFrame();
+        SDL_RenderFlush(RenderDevice::Current());
+        bench::g_measuring = false;
+        drawing += bench::g_allocations - before;
+      }
+      const double perFrame = static_cast<double>(drawing) / kMeasured;
+      total += perFrame;
+      ++levels;
+      if (perFrame > worst || worstKey.empty()) worst = perFrame, worstKey = key;
+    }
+  }
+  state.counters["levels"] = levels;
+  state.counters["allocs_per_frame"] = levels ? total / levels : 0;
+  state.counters["worst_allocs_per_frame"] = worst;
+  state.SetLabel("worst: " + worstKey);
+}
+BENCHMARK(BM_LevelsDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameDrawnDiscs(benchmark::State& state) { FrameDrawn(state, false); }
 void BM_FrameDrawnLiquid(benchmark::State& state) { FrameDrawn(state, true); }

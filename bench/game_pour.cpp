@@ -6,6 +6,8 @@
 // the oldest). Over a fixed stretch of frames: mean, 95th and 99th percentile
 // time and heap allocations per frame; once without drawing and once with the
 // frame drawn into the headless target as the window would.
+#include <SDL.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "level/LevelData.h"
@@ -64,10 +67,14 @@ void BM_PourFrameDrawn(benchmark::State& state) {
   int live = static_cast<int>(state.range(0));
   bench::GamePourScene scene({kLevel, {-1, 8}, live});
   PourUntil(scene, live);
-  bench::StepClock(kMeasuredFrames).Run(state, [&] {
+  auto drawnFrame = [&] {
     scene.engine->Frame();
     RenderSystem::Get().RenderFrame();
-  });
+    SDL_RenderFlush(RenderDevice::Current());  // SDL queues drawing: have it done
+  };
+  // The first drawn frames upload textures and fill the stretched-copy cache.
+  for (int i = 0; i < 30; ++i) drawnFrame();
+  bench::StepClock(kMeasuredFrames).Run(state, drawnFrame);
   state.counters["live"] = scene.Live();
 }
 BENCHMARK(BM_PourFrameDrawn)->Arg(500)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 // stream, laid out from a fixed seed), so the rows compare like with like.
 // Each iteration clears the target, draws and flushes SDL's queue, so the
 // pixels are really written; the per-frame mean and 95th percentile are
-// reported as counters (ms).
+// reported as counters (ms), with the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -15,11 +15,13 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/render/ShapeSprite.h"
 
 namespace bt {
@@ -40,6 +42,7 @@ struct Target {
 
   Target() { SDL_SetRenderTarget(renderer, texture->Handle()); }
   void Begin() {
+    ScaledCopies::Get().NextFrame();  // one game frame per iteration, as RenderSystem counts them
     SDL_SetRenderTarget(renderer, texture->Handle());
     SDL_SetRenderDrawColor(renderer, 199, 230, 245, 255);
     SDL_RenderClear(renderer);
@@ -87,7 +90,18 @@ template <class DrawFn>
 void Measure(benchmark::State& state, Target& t, DrawFn draw) {
   std::vector<double> ms;
   ms.reserve(1 << 16);
+  // Two frames first: buffers grow to their size, textures upload and the
+  // stretched pictures are kept.
+  for (int i = 0; i < 2; ++i) {
+    t.Begin();
+    draw();
+    t.Finish();
+  }
+  const uint64_t allocs = bench::g_allocations;
+  size_t frames = 0;
+  bench::g_measuring = true;
   for (auto _ : state) {
+    ++frames;
     auto start = std::chrono::steady_clock::now();
     t.Begin();
     draw();
@@ -95,6 +109,9 @@ void Measure(benchmark::State& state, Target& t, DrawFn draw) {
     auto end = std::chrono::steady_clock::now();
     if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
+  bench::g_measuring = false;
+  state.counters["allocs_per_frame"] =
+      frames ? static_cast<double>(bench::g_allocations - allocs) / static_cast<double>(frames) : 0;
   Report(state, ms);
 }
 

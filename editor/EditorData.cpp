@@ -52,10 +52,12 @@ std::string EditorData::GetPath(bool isSigle) {
 
 std::string EditorData::GetSaveTexturePath() {
   std::string folder = LevelFolder();
-  // The built-in levels of a source checkout keep their thumbnails where the
-  // game reads them, so an author's save shows in the level lists at once.
+  // The built-in levels (levels/ beside the game's assets, or the checkout's)
+  // keep their thumbnails where the game reads them, so an author's save
+  // shows in the level lists at once.
   std::error_code ec;
-  if (!folder.empty() && fs::equivalent(folder, BRIMTIDE_SOURCE_LEVELS, ec))
+  if (!folder.empty() && (fs::equivalent(folder, BRIMTIDE_SOURCE_LEVELS, ec) ||
+                          fs::equivalent(folder, Resources::Root().parent_path() / "levels", ec)))
     return (Resources::Root() / "LevelConfig" / "LevelTexture").generic_string();
   return (folder.empty() ? EditorJsonPath() : folder) + "/LevelTexture";
 }
@@ -103,12 +105,14 @@ bool EditorData::SaveJsonData(std::string_view key, std::string_view json) {
   return true;
 }
 
+std::string EditorData::DocumentPath(std::string_view key) { return GetPath(true) + "/" + std::string(key) + ".json"; }
+
 std::optional<std::string> EditorData::ReadJsonData(std::string_view key) {
   if (auto why = CheckKey(key)) {
     Log::Error("<color=red>" + *why + "：" + std::string(key) + "</color>");
     return std::nullopt;
   }
-  std::string path = GetPath(true) + "/" + std::string(key) + ".json";
+  std::string path = DocumentPath(key);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     Log::Error(kMissing + path);
@@ -171,7 +175,7 @@ std::optional<std::string> EditorData::CheckExportRange(int endlevel) {
   return LevelPackExport::CheckRange(*first, endlevel);
 }
 
-fs::path EditorData::SaveOfficialData(int endlevel) {
+fs::path EditorData::SaveOfficialData(int endlevel, std::vector<int>* exportedIds) {
   auto first = FirstLevelNumber();
   if (!first) return {};
   // A mistyped end id is refused before the pack folder is even made.
@@ -191,6 +195,7 @@ fs::path EditorData::SaveOfficialData(int endlevel) {
     Log::Error("<color=red>导出失败:</color>" + exported.error());
     return {};
   }
+  if (exportedIds) *exportedIds = *exported;
   return file;
 }
 

@@ -46,6 +46,8 @@ class EditorData {
   /// The document of key, or nullopt (logged "备份文件不存在:" + path) when
   /// the file is missing or the key is refused. A byte-order mark is dropped.
   static std::optional<std::string> ReadJsonData(std::string_view key);
+  /// The document file of key (whether or not it exists).
+  static std::string DocumentPath(std::string_view key);
   /// The documents startlevel..endLevel: one text per number, "" where
   /// missing (the first ten missing logged one by one, then one line with how
   /// many more). A range of more than LevelPackExport::kMaxLevels numbers is
@@ -54,7 +56,8 @@ class EditorData {
   /// Exports FristLevelId..endlevel as a pack "OfficialJson" + yyyyMMddHHmm +
   /// ".bytes" in the pack folder; returns the file written (empty on failure,
   /// logged, e.g. a range of more than LevelPackExport::kMaxLevels ids).
-  static std::filesystem::path SaveOfficialData(int endlevel);
+  /// `exported`, when given, receives the level numbers written.
+  static std::filesystem::path SaveOfficialData(int endlevel, std::vector<int>* exported = nullptr);
   /// Why LoadListData would refuse the range, or nullopt.
   static std::optional<std::string> CheckListRange(int startlevel, int endLevel);
   /// Why an export up to endlevel would be refused, or nullopt.

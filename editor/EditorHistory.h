@@ -26,6 +26,8 @@ class EditorHistory {
   const std::string& Current() const { return steps_[index_]; }
   bool CanUndo() const { return index_ > 0; }
   bool CanRedo() const { return index_ + 1 < steps_.size(); }
+  /// How many undo steps lead back to the start.
+  size_t UndoSteps() const { return index_; }
 
  private:
   std::vector<std::string> steps_{std::string()};

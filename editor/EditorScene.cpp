@@ -1,8 +1,6 @@
 #include "editor/EditorScene.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/EditorUIWindow.h"
 #include "engine/core/Engine.h"
@@ -19,15 +17,12 @@
 #include "mechanisms/LevelObjectPicker.h"
 #include "screens/core/UIManager.h"
 
-#ifndef BRIMTIDE_SOURCE_LEVELS
-#define BRIMTIDE_SOURCE_LEVELS ""
-#endif
-
 namespace bt {
 
 namespace {
 
-// An edited object whose own picture covers the world point, topmost first.
+// An edited object whose picture (on its node or a child) covers the world
+// point, topmost first.
 // Colliders do not always cover what an author sees: a portal gate is an
 // ellipse with its trigger above and its thin floor below, and a tap on its
 // middle hits neither.
@@ -39,9 +34,13 @@ Node* EditedObjectDrawnAt(Vec2 world) {
     Node* n = parent->GetChild(i);
     if (!n->ActiveInHierarchy() || n->IsDestroyPending() || !n->GetComponent<Primitives>()) continue;
     if (!ui::ExecuteEvents::GetEventHandler<ui::IPointerClickHandler>(n)) continue;
-    auto* sprite = n->GetComponent<SpriteRenderer>();
-    if (!sprite || !sprite->Enabled()) continue;
-    if (sprite->LocalBounds().Contains(n->InverseTransformPoint(world))) return n;
+    // The picture may sit on a child: a container's glass is one node, its
+    // three thin walls others, and a tap inside it hits no wall.
+    for (SpriteRenderer* sprite : n->GetComponentsInChildren<SpriteRenderer>()) {
+      if (!sprite->Enabled()) continue;
+      Node* drawn = sprite->node();
+      if (sprite->LocalBounds().Contains(drawn->InverseTransformPoint(world))) return n;
+    }
   }
   return nullptr;
 }
@@ -59,18 +58,17 @@ Node* PickForEditing(Vec2 screen) {
 
 }  // namespace
 
-std::string EditorScene::DefaultLevelFolder() {
-  std::error_code ec;
-  std::filesystem::path source = BRIMTIDE_SOURCE_LEVELS;
-  if (!source.empty() && std::filesystem::is_directory(source, ec)) return source.generic_string();
-  return (Store::DataDir() / "EditorLevels").generic_string();
-}
+std::string EditorScene::DefaultLevelFolder() { return (Store::DataDir() / "levels").generic_string(); }
 
 std::string EditorScene::levelFilePath() const {
+  if (!commandLineFolder.empty()) return commandLineFolder;
   return Store::GetString(kLevelPathKey, DeafultLevelPath);
 }
 
 void EditorScene::SetLevelFilePath(const std::string& path) {
+  // The author chose this folder in the editor itself: it replaces the one
+  // the editor was started with for the rest of the run.
+  commandLineFolder.clear();
   Store::SetString(kLevelPathKey, path);
   Store::Save();
 }

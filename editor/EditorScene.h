@@ -25,16 +25,21 @@ class EditorScene : public PBase {
   static inline EditorScene* Inst = nullptr;
   /// The main window opened at start.
   EditorUIWindow* editorUi = nullptr;
-  /// The default level folder: the source checkout's levels/ folder when it
-  /// exists, else "EditorLevels" in the user's data folder.
+  /// The default level folder: "levels" in the player's data folder
+  /// (Store::DataDir(): BRIMTIDE_DATA_DIR, else $XDG_DATA_HOME/brimtide, else
+  /// ~/.local/share/brimtide), never the source checkout.
   std::string DeafultLevelPath;
+  /// The folder named on the command line (`brimtide --editor --levels DIR`);
+  /// empty when none was. Set before the scene loads; it wins over the store.
+  static inline std::string commandLineFolder;
   /// While true (editing) the camera shows the whole widened play area; false
   /// in play and while a thumbnail is taken, so those look like the game.
   bool showWidenedArea = true;
 
-  /// The level folder the editor works in: the stored "levelFilePath" text,
-  /// DeafultLevelPath when none is stored.
+  /// The level folder the editor works in: the command line's folder, else the
+  /// stored "levelFilePath" text, else DeafultLevelPath.
   std::string levelFilePath() const;
+  /// Stores the folder and works in it from now on (also over a command-line folder).
   void SetLevelFilePath(const std::string& path);
 
   /// The default level folder (as DeafultLevelPath is set).

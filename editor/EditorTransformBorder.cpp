@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/EditorLayout.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorUIWindow.h"
 #include "editor/EditorUi.h"
@@ -110,10 +111,17 @@ void EditorTransformBorder::Init(const ViewArgs& args) {
     return;
   }
   target = *given;
+  FitToWindow();
   InitBorder();
   auto* edit = target->node()->GetComponent<EditObjData>();
   InitTransformConstraintsBorder(edit ? edit->transformConstraints : 0);
   SetOtherProperty(target.Get());
+  // The property area is as tall as its rows.
+  if (otherTrans && stackY_ > 0)
+    if (auto* rt = otherTrans->GetComponent<ui::RectTransform>()) rt->sizeDelta.y = stackY_ + 10;
+  // Placed again now the panel's size and the target are known.
+  laidOutFor_ = {0, 0};
+  FitToWindow();
 
   ShowAngle();
   if (angle)
@@ -278,7 +286,13 @@ void EditorTransformBorder::BackGroundClick(ui::PointerEventData& e) {
 
 // --- keyboard ---------------------------------------------------------------------------------------
 
+void EditorTransformBorder::FitToWindow() {
+  Vec2 size;
+  if (EditorLayout::TakeNewSize(node(), laidOutFor_, size)) EditorLayout::LayOutFrame(*this, size);
+}
+
 void EditorTransformBorder::Update() {
+  FitToWindow();
   if (!target || IsClosed()) return;
   if (Input::GetKey(Key::LeftControl) && Input::GetKeyDown(Key::D)) CopyObj();
   if (Input::GetKeyDown(Key::Delete)) {

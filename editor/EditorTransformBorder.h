@@ -112,7 +112,10 @@ class EditorTransformBorder : public BaseView {
   void BuildMovePath(Primitives* target);
   /// Places a new row or toggle below the ones before it in the property area.
   void Stack(Node* row);
+  /// Places the panels again when the window's size changed (EditorLayout).
+  void FitToWindow();
   float stackY_ = 0;
+  Vec2 laidOutFor_{0, 0};
 };
 
 }  // namespace bt

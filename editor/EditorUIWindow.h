@@ -34,7 +34,8 @@ class EditorUIWindow : public BaseView {
  public:
   /// Resource path of this window's template.
   static constexpr const char* kTemplate = "UI/Prefab/EditorUIWindow";
-  /// Upward distance, pixels, past which a palette drag pulls an object out.
+  /// Distance toward the level, pixels, past which a palette drag pulls an
+  /// object out (upward from the bottom strip, leftward from a side column).
   static constexpr float kDragOutDistance = 64;
   /// Seconds from the save's play stage to its thumbnail, and from there back to editing.
   static constexpr float kThumbnailDelay = 0.1f;
@@ -69,8 +70,9 @@ class EditorUIWindow : public BaseView {
 
   void PlayOrEdit(bool on);
   void LoadBtnClick();
-  /// Replaces the editing stage by the document's objects.
-  void LoadWorld(const std::string& json);
+  /// Replaces the editing stage by the document's objects; the reason when
+  /// the document did not load whole (the stage is then left as it was), else empty.
+  std::string LoadWorld(const std::string& json);
   void SaveBtnClick();
   void SaveAllBtnClick();
   /// Writes a thumbnail into the thumbnail folder; false (logged) on failure.
@@ -102,11 +104,13 @@ class EditorUIWindow : public BaseView {
   bool IsSaving() const { return saving_; }
 
  private:
-  void Restore(const std::string& document);
+  std::string Restore(const std::string& document);
   /// False (after a warning) when unsaved edits would be lost; a second try confirms.
   bool ConfirmDiscard(const std::string& what);
   void CaptureThumbnail(const std::string& key);
   void Tint(bool on);
+  /// Lays the window out again when its size changed (EditorLayout).
+  void FitToWindow();
 
   ui::ScrollRect* palette_ = nullptr;
   /// Own-sorting canvases on the menu button and the toggle, on while a frame is open.
@@ -116,6 +120,7 @@ class EditorUIWindow : public BaseView {
   std::string discardConfirmed_;
   bool playing_ = false;
   bool saving_ = false;
+  Vec2 laidOutFor_{0, 0};
 };
 
 }  // namespace bt

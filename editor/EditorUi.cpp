@@ -63,6 +63,10 @@ void Wire(Node* root) {
     if (field->textComponent) continue;
     if (Node* t = field->node()->FindChild("Text")) field->textComponent = t->GetComponent<ui::Text>();
   }
+  for (auto* field : root->GetComponentsInChildren<ui::InputField>(true)) {
+    if (field->placeholder) continue;
+    if (Node* p = field->node()->FindChild("Placeholder")) field->placeholder = p->GetComponent<ui::Graphic>();
+  }
   for (auto* toggle : root->GetComponentsInChildren<ui::Toggle>(true)) {
     if (toggle->graphic) continue;
     if (Node* c = toggle->node()->FindChild("Checkmark")) toggle->graphic = c->GetComponent<ui::Graphic>();

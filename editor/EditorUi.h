@@ -22,8 +22,9 @@ namespace EditorUi {
 /// copy's input fields and toggles are wired to their children "Text" and
 /// "Checkmark" here (Wire). Null (logged) when the node is not in the template.
 Node* Copy(std::string_view templatePath, std::string_view nodePath, Node* parent);
-/// Gives every input field below `root` without a text its child "Text", and
-/// every toggle without a graphic its child "Checkmark".
+/// Gives every input field below `root` without a text its child "Text" (and
+/// its child "Placeholder", shown while it is empty), and every toggle
+/// without a graphic its child "Checkmark".
 void Wire(Node* root);
 
 /// A screen point in the local space of `rect` (through its canvas's camera).

@@ -4,8 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +21,7 @@
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
 #include "screens/core/UIManager.h"
+#include "water/DuckSkin.h"
 
 namespace bt {
 
@@ -97,7 +96,7 @@ void HomeView::Awake() {
   moneyToken_ = user.OnMoneyChange.Add([this](int32_t) { ShowMoney(); });
   listening_ = true;
 
-  // The duck wears the skin in use (the shipped table has none to apply).
+  // The duck wears the skin in use.
   if (const SkinTemplate* skin = SkinTemplate::Tem(UserModel::UsedSkinKey())) ApplySkin(*skin);
   skinAtStore_ = UserModel::UsedSkinKey();
 
@@ -210,21 +209,13 @@ void HomeView::RefreshSkin() {
 }
 
 void HomeView::ApplySkin(const SkinTemplate& skin) {
-  if (skinRenderer) {
-    auto tex = Texture::Load(skin.aniIcon + "/mc");
-    if (!tex) {
-      Log::Error("<color=red>HomeView: skin " + skin.key + ": " + tex.error() + "</color>");
-    } else {
-      mpb = std::make_shared<Material>();
-      mpb->mainTexture = *tex;
-      skinRenderer->SetPropertyBlock(mpb);
-    }
-  }
-  std::string eye = skin.yanPartical + "home";
+  if (skinRenderer) DuckSkin::ApplySkin(skinRenderer->node(), skin);
+  std::string eye = skin.yanPartical.empty() ? "" : skin.yanPartical + "home";
   if (yanName == eye) return;
   if (Node* old = yanTrans.Get()) Engine::Destroy(old);
   yanTrans.Reset();
   yanName = eye;
+  if (eye.empty()) return;  // a skin without an eye effect
   Node* head = node()->Find(kHeadBone);
   if (!head) {
     Log::Error(std::string("<color=red>HomeView: no head bone at ") + kHeadBone + "</color>");

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -16,7 +15,6 @@
 
 namespace bt {
 
-class Material;
 class Node;
 class SkinRenderer;
 struct SkinTemplate;
@@ -51,7 +49,6 @@ class HomeView : public BaseView {
   std::string yanName;
   WeakRef<Node> yanTrans;
   ui::Text* moneyText = nullptr;
-  std::shared_ptr<Material> mpb;
 
   /// Takes no arguments.
   void Init(const ViewArgs& args) override {}
@@ -66,7 +63,7 @@ class HomeView : public BaseView {
   void OpenSkinStore();
   /// What the store's closing runs: show again, apply a changed skin.
   void RefreshSkin();
-  /// Puts a skin on the duck: its texture and its eye effect.
+  /// Puts a skin on the duck: its look (DuckSkin) and its eye effect.
   void ApplySkin(const SkinTemplate& skin);
 
   void Awake() override;

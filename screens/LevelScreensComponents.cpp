@@ -5,9 +5,11 @@
 #include "level/LevelData.h"
 #include "level/hud/LevelUIView.h"
 #include "level/scene/GameSceneHooks.h"
+#include "platform/ads/AdsCommon.h"
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
+#include "screens/ConfettiFall.h"
 #include "screens/HomeView.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
@@ -17,6 +19,7 @@
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
 #include "screens/core/UIManager.h"
+#include "screens/core/WindowFit.h"
 
 namespace bt {
 
@@ -38,6 +41,7 @@ void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) 
 
 void RegisterLevelScreensComponents() {
   ComponentRegistry::RegisterType<ResultView>("ResultView");
+  ComponentRegistry::RegisterType<ConfettiFall>("ConfettiFall");
   ComponentRegistry::RegisterType<ThreeStarView>("ThreeStarView");
   ComponentRegistry::RegisterType<MultMoneyView>("MultMoneyView");
   ComponentRegistry::RegisterType<TurntableView>("TurntableView");
@@ -55,6 +59,10 @@ void RegisterLevelScreensComponents() {
   scene.openThreeStarView = [](LevelData& data) { UIManager::OpenWindow<ThreeStarView>(&data); };
   LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };
   HomeView::openChapterView = [] { UIManager::OpenWindow<ChapterView>(); };
+  // Fitted windows keep their controls out of the ad banner.
+  WindowFit::bannerSource = [] {
+    return BannerStrip{AdsCommon::GetAdsRealSize().y, AdsCommon::GetAdsLastPos() == AdsPosition::Top};
+  };
 }
 
 }  // namespace bt

@@ -1,13 +1,12 @@
 #include "screens/NewSkinView.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "platform/sound/Common.h"
 #include "profile/UserModel.h"
 #include "profile/tables/SkinTemplate.h"
 #include "screens/SkinRenderer.h"
+#include "water/DuckSkin.h"
 
 namespace bt {
 
@@ -23,16 +22,7 @@ void NewSkinView::Awake() {
 
 void NewSkinView::Init(const ViewArgs& args) {
   if (const auto* row = args.Get<const SkinTemplate*>(0)) skin = *row;
-  if (skin && skinRenderer) {
-    auto tex = Texture::Load(skin->aniIcon + "/mc");
-    if (tex) {
-      mpb_ = std::make_shared<Material>();
-      mpb_->mainTexture = *tex;
-      skinRenderer->SetPropertyBlock(mpb_);
-    } else {
-      Log::Error("<color=red>NewSkinView: skin " + skin->key + ": " + tex.error() + "</color>");
-    }
-  }
+  if (skin && skinRenderer) DuckSkin::ApplySkin(skinRenderer->node(), *skin);
   if (const auto* fn = args.Get<std::function<void(bool)>>(1)) UseAction = *fn;
   Common::PlaySoundEffect("SFX:award");
 }

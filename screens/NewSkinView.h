@@ -5,13 +5,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "screens/core/BaseView.h"
 
 namespace bt {
 
-class Material;
 class SkinRenderer;
 struct SkinTemplate;
 namespace ui {
@@ -34,9 +32,6 @@ class NewSkinView : public BaseView {
   void Decline();
 
   void Awake() override;
-
- private:
-  std::shared_ptr<Material> mpb_;
 };
 
 }  // namespace bt

@@ -15,6 +15,7 @@
 #include "level/hud/LevelUIView.h"
 #include "level/scene/GameSceneHooks.h"
 #include "platform/ads/ADSManager.h"
+#include "platform/ads/AdsControl.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/ChapterModel.h"
@@ -51,6 +52,9 @@ void ResultView::Awake() {
   if (turntableBtn) turntableBtn->node()->SetActive(false);
   if (homeBtn) homeBtn->node()->SetActive(false);
   if (!BtnsTrans || !homeBtn) Log::Error("<color=red>ResultView: the template lacks Panel/Button or Top/btn_back</color>");
+
+  // Every third result window offers the direct advertising component's interstitial.
+  if (AdsControl* ads = AdsControl::Instance) ads->showAds();
 }
 
 void ResultView::Init(const ViewArgs& args) {

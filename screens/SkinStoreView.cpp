@@ -2,23 +2,33 @@
 
 #include <charconv>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
 #include "profile/tables/SkinObtainWay.h"
 #include "profile/tables/SkinTemplate.h"
+#include "platform/ads/ADSManager.h"
 #include "screens/NewSkinView.h"
+#include "screens/RenderTexManager.h"
 #include "screens/core/UIManager.h"
+#include "water/DuckSkin.h"
+#include "water/DuckSkinLook.h"
 
 namespace bt {
 
 namespace {
-constexpr float kRowHeight = 260;
+constexpr float kRowHeight = 212;
+// The duck of a level, framed whole in a row's preview.
+constexpr float kPreviewCameraSize = 0.7f;
+constexpr Vec3 kPreviewDuckPos{0.02f, 0.02f, 0};
 }
 
 SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {
@@ -69,7 +79,8 @@ void SkinStoreView::BuildList() {
     n->name = "Item" + skin.key;
     if (auto* rt = n->GetComponent<ui::RectTransform>()) rt->anchoredPosition = {0, y};
     y -= kRowHeight;
-    if (auto* name = Find<ui::Text>(n, "Name")) name->text = skin.key;
+    if (auto* name = Find<ui::Text>(n, "Name")) name->text = NameOf(skin);
+    ShowDuck(n, skin);
     std::string key = skin.key;
     if (auto* action = Find<ui::Button>(n, "Action")) action->onClick.Add([this, key] { Act(key); });
     items_.push_back(WeakRef<Node>(n));
@@ -82,7 +93,11 @@ std::string SkinStoreView::LabelOf(const SkinTemplate& skin) const {
     case SkinState::InUse: return Utils::GetString("@InUse").value_or("");
     case SkinState::Owned: return "使用";
     case SkinState::Gold: return skin.price;
-    case SkinState::Video: return Utils::GetString("watchvideo", UserModel::WatchVideoCount(), skin.price).value_or("");
+    case SkinState::Video:
+      // Paid for by the videos watched so far: one tap takes it.
+      if (Price(skin) >= 0 && UserModel::WatchVideoCount() >= Price(skin))
+        return Utils::GetString("@Unlocked").value_or("");
+      return Utils::GetString("watchvideo", UserModel::WatchVideoCount(), skin.price).value_or("");
     case SkinState::Turntable: return Utils::GetString("@TurnTable").value_or("");
   }
   return "";
@@ -104,8 +119,49 @@ void SkinStoreView::Refresh() {
 void SkinStoreView::Act(const std::string& key) {
   const SkinTemplate* skin = SkinTemplate::Tem(key);
   if (!skin) return;
-  if (StateOf(*skin) == SkinState::Owned) Use(key);
+  SkinState state = StateOf(*skin);
+  if (state == SkinState::Owned) Use(key);
+  else if (state == SkinState::Video && Price(*skin) > UserModel::WatchVideoCount()) WatchVideo(key);
   else Obtain(key);
+}
+
+void SkinStoreView::WatchVideo(const std::string& key) {
+  Say("");
+  WeakRef<SkinStoreView> self(this);
+  // The manager counts the watched video before the reward runs; a store
+  // closed meanwhile leaves the skin to be taken on the next visit.
+  ADSManager::PlayVideo(VedioType::SkinVideo, [self, key] {
+    SkinStoreView* v = self.Get();
+    if (!v) return;
+    v->Refresh();
+    const SkinTemplate* skin = SkinTemplate::Tem(key);
+    if (skin && v->StateOf(*skin) == SkinState::Video && Price(*skin) <= UserModel::WatchVideoCount()) v->Obtain(key);
+  });
+}
+
+std::string SkinStoreView::NameOf(const SkinTemplate& skin) {
+  if (skin.aniIcon.empty()) return "Classic";  // the duck's own look
+  auto look = DuckSkinLook::Of(skin);
+  return look && !look->name.empty() ? look->name : skin.key;
+}
+
+void SkinStoreView::ShowDuck(Node* item, const SkinTemplate& skin) {
+  auto* image = Find<ui::RawImage>(item, "Icon/Duck");
+  if (!image) return;
+  auto duck = Templates::Instantiate(kDuckTemplate);
+  if (!duck) {
+    Log::Error("<color=red>SkinStoreView: " + duck.error() + "</color>");
+    return;
+  }
+  Node* d = *duck;
+  // A picture only: the preview duck takes no part in any physics.
+  for (auto* body : d->GetComponentsInChildren<Rigidbody2D>(true)) body->SetSimulated(false);
+  DuckSkin::ApplySkin(d, skin);
+  if (RenderTexManager* previews = RenderTexManager::GetInstance()) {
+    if (!previews->InitForShowShop(d, image, kPreviewDuckPos, kPreviewCameraSize)) Engine::Destroy(d);
+  } else {
+    Engine::Destroy(d);
+  }
 }
 
 bool SkinStoreView::Obtain(const std::string& key) {
@@ -130,8 +186,8 @@ bool SkinStoreView::Obtain(const std::string& key) {
     }
     user.SetMoney(user.Money() - price);
   } else if (UserModel::WatchVideoCount() < price) {
-    // Videos are watched elsewhere (the rewarded-video offers); the counter
-    // only has to reach the price.
+    // Every completed rewarded video counts (the store's own watch button
+    // and the other offers alike); the counter only has to reach the price.
     Say(Utils::GetString("watchvideo", UserModel::WatchVideoCount(), price).value_or(""));
     return false;
   }

@@ -11,6 +11,8 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind
   xvfb xauth
+  appstream desktop-file-utils man-db
+  libsystemd-dev dbus-daemon python3-dbusmock
 )
 
 missing=()

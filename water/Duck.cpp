@@ -11,6 +11,7 @@
 #include "level/scene/PBase.h"
 #include "platform/sound/Common.h"
 #include "water/DuckAnimator.h"
+#include "water/DuckSkin.h"
 
 namespace bt {
 
@@ -27,6 +28,7 @@ LevelStage* PlayingStage() {
 void Duck::Awake() {
   Primitives::Awake();
   animator = node()->GetComponent<DuckAnimator>();
+  DuckSkin::ApplyInUse(node());  // the player's skin: sprites only, the body stays as built
   selfCol = node()->GetComponent<Collider2D>();
   if (rigidbody2D) rigidbody2D->SetCenterOfMass(centerOfMass);
   Node* trigger = node()->FindChild("Trigger");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,13 @@ class Input : public EngineSystem {
   static bool MultiTouchEnabled() { return Get().multiTouch_; }
 
   // --- feeding it ----------------------------------------------------------
-  void Queue(InputEvent e) { queue_.push_back(std::move(e)); }
+  void Queue(InputEvent e) {
+    if (onQueued) onQueued(e);
+    queue_.push_back(std::move(e));
+  }
+  /// Sees every event as it is queued, from the window or a script (the
+  /// game's input recorder).
+  std::function<void(const InputEvent&)> onQueued;
   /// Scripted pointer: each call becomes a queued event; a press and a
   /// release are never applied in the same frame, so a tap takes two frames.
   void Press(Vec2 screen) { Queue({InputEvent::Type::PointerDown, screen}); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ScaledCopies.h"
 #include "engine/render/TextDrawer.h"
 
 namespace bt {
@@ -44,7 +45,10 @@ int ClipPolygon(const ClipVert* in, int n, ClipVert* out, int axis, float bound,
 }
 }  // namespace
 
-DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) { out_->reserve(1024); }
+DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) {
+  out_->reserve(1024);
+  pending_.reserve(1024);
+}
 DrawContext::~DrawContext() { delete out_; }
 
 void DrawContext::Begin(SDL_Renderer* renderer, int targetWidth, int targetHeight, const Affine2& worldToPixel) {
@@ -53,7 +57,10 @@ void DrawContext::Begin(SDL_Renderer* renderer, int targetWidth, int targetHeigh
   height_ = targetHeight;
   view_ = worldToPixel;
   out_->clear();
+  software_ = false;
   if (renderer_) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
@@ -70,10 +77,146 @@ void DrawContext::PushVertex(Vec2 pixel, Color color, Vec2 uv) {
   out_->push_back(v);
 }
 
-void DrawContext::FlushTriangles(SDL_Texture* tex) {
-  if (renderer_ && !out_->empty())
-    SDL_RenderGeometry(renderer_, tex, out_->data(), static_cast<int>(out_->size()), nullptr, 0);
+void DrawContext::FlushTriangles(SDL_Texture* tex, const Texture* texture) {
+  if (renderer_ && !out_->empty()) {
+    // Solid triangles sample one white texel: SDL's software renderer fills
+    // an untextured blended triangle through a temporary surface from the
+    // heap, one per triangle, but blends a textured one in place. Same
+    // picture; the GPU renderers draw either alike.
+    if (!tex) {
+      texture = Texture::White().get();
+      tex = Texture::White()->Handle();
+      for (SDL_Vertex& v : *out_) v.tex_coord = {0, 0};
+    }
+    if (software_ && tex && texture)
+      SubmitSoftware(tex, *texture);
+    else
+      SDL_RenderGeometry(renderer_, tex, out_->data(), static_cast<int>(out_->size()), nullptr, 0);
+  }
   out_->clear();
+}
+
+namespace {
+bool SameColour(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+}  // namespace
+
+// SDL's software renderer turns two triangles in a row that make an upright
+// rectangle of one colour back into a rectangle copy (or fill), and a scaled
+// copy of a smooth texture goes through a temporary surface from the heap.
+// This walks the triangles the way SDL_RenderGeometry's software path does
+// (the same pairing, the same tests, the same source and target rectangles),
+// so every pair SDL would copy is copied here, through the stretched-picture
+// cache; the other triangles go to SDL with indices of their own, which it
+// never pairs, so it blends them in place.
+void DrawContext::SubmitSoftware(SDL_Texture* tex, const Texture& texture) {
+  const std::vector<SDL_Vertex>& v = *out_;
+  const int count = static_cast<int>(v.size()) / 3 * 3;
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+  pending_.clear();
+  auto flushPending = [&] {
+    if (!pending_.empty())
+      SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), pending_.data(),
+                         static_cast<int>(pending_.size()));
+    pending_.clear();
+  };
+  // A vertex equal to one of the previous triangle's counts as that one.
+  int prev[3] = {-1, -1, -1};
+  int prevFirst = -1;  // index in `v` of the previous triangle's first corner
+  auto remap = [&](int k) {
+    if (prev[0] < 0) return k;
+    for (int p : prev) {
+      const SDL_Vertex &a = v[p], &b = v[k];
+      if (a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+          a.tex_coord.y == b.tex_coord.y && SameColour(a, b))
+        return p;
+    }
+    return k;
+  };
+  auto keepTriangle = [&](int first) {
+    for (int q = 0; q < 3; ++q) pending_.push_back(first + q);
+  };
+  for (int i = 0; i < count; i += 3) {
+    const int k0 = remap(i), k1 = remap(i + 1), k2 = remap(i + 2);
+    if (prev[0] < 0) {
+      prev[0] = k0, prev[1] = k1, prev[2] = k2;
+      prevFirst = i;
+      continue;
+    }
+    int common = 0;
+    for (int p : prev) common += (p == k0 || p == k1 || p == k2);
+    bool quad = common == 2;
+    int A = -1, B = -1, C = -1, C2 = -1;
+    if (quad) {
+      auto X = [&](int k) { return v[k].position.x; };
+      auto Y = [&](int k) { return v[k].position.y; };
+      // Top-left and bottom-right corners, then the third of each triangle.
+      if (X(k0) <= X(k1) && Y(k0) <= Y(k1))
+        A = (X(k0) <= X(k2) && Y(k0) <= Y(k2)) ? k0 : k2;
+      else
+        A = (X(k1) <= X(k2) && Y(k1) <= Y(k2)) ? k1 : k2;
+      if (X(k0) >= X(k1) && Y(k0) >= Y(k1))
+        B = (X(k0) >= X(k2) && Y(k0) >= Y(k2)) ? k0 : k2;
+      else
+        B = (X(k1) >= X(k2) && Y(k1) >= Y(k2)) ? k1 : k2;
+      C = (k0 != A && k0 != B) ? k0 : (k1 != A && k1 != B) ? k1 : k2;
+      C2 = (prev[0] != A && prev[0] != B) ? prev[0] : (prev[1] != A && prev[1] != B) ? prev[1] : prev[2];
+      auto corner = [&](int c) { return (X(A) == X(c) && Y(B) == Y(c)) || (Y(A) == Y(c) && X(B) == X(c)); };
+      quad = corner(C) && corner(C2) && SameColour(v[A], v[B]) && SameColour(v[A], v[C]) && SameColour(v[A], v[C2]);
+    }
+    if (!quad) {
+      keepTriangle(prevFirst);
+      prev[0] = k0, prev[1] = k1, prev[2] = k2;
+      prevFirst = i;
+      continue;
+    }
+    const SDL_Color col = v[k0].color;
+    SDL_Rect s{static_cast<int>(v[A].tex_coord.x * texW), static_cast<int>(v[A].tex_coord.y * texH), 0, 0};
+    s.w = static_cast<int>(v[B].tex_coord.x * texW - s.x);
+    s.h = static_cast<int>(v[B].tex_coord.y * texH - s.y);
+    const SDL_FRect d{v[A].position.x, v[A].position.y, v[B].position.x - v[A].position.x,
+                      v[B].position.y - v[A].position.y};
+    if (s.w != 0 && s.h != 0) {
+      int flip = 0;
+      if (s.w < 0) flip |= SDL_FLIP_HORIZONTAL, s.w = -s.w, s.x -= s.w;
+      if (s.h < 0) flip |= SDL_FLIP_VERTICAL, s.h = -s.h, s.y -= s.h;
+      const int dw = static_cast<int>(d.w), dh = static_cast<int>(d.h);
+      SDL_Texture* drawn = tex;
+      const SDL_Rect* from = &s;
+      if ((dw == s.w && dh == s.h && !flip) || !texture.smooth() || !ScaledCopies::Cacheable(texture, dw, dh)) {
+        // SDL's own copy: 1:1 (blitted in place), blocky sampling (stretched
+        // in place inside the target), or a picture the cache does not keep.
+      } else if (ScaledCopies::Lookup kept = ScaledCopies::Get().Find(texture, s, dw, dh, flip); kept.picture) {
+        drawn = kept.picture;
+        from = nullptr;
+        flip = 0;
+      } else if (kept.changing) {
+        // Its sizes keep changing (a growing particle is a new size every
+        // frame): the two triangles, which SDL blends in place.
+        keepTriangle(prevFirst);
+        keepTriangle(i);
+        prev[0] = -1;
+        continue;
+      }
+      flushPending();
+      SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(drawn, col.a);
+      if (flip)
+        SDL_RenderCopyExF(renderer_, drawn, from, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      else
+        SDL_RenderCopyF(renderer_, drawn, from, &d);
+    } else if (d.w != 0 && d.h != 0) {
+      flushPending();
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &d);
+    }
+    prev[0] = -1;
+  }
+  if (prev[0] >= 0) keepTriangle(prevFirst);
+  flushPending();
 }
 
 void DrawContext::EmitTriangleWrapped(const Vertex& a, const Vertex& b, const Vertex& c, bool wrap) {
@@ -135,7 +278,7 @@ void DrawContext::DrawGeometry(Texture* texture, const Affine2& model, std::span
     c.color = Mul(c.color, tint);
     EmitTriangleWrapped(a, b, c, wrap);
   }
-  FlushTriangles(tex);
+  FlushTriangles(tex, texture);
 }
 
 // A copy of whole texture pixels onto an axis-aligned pixel rectangle looks
@@ -169,9 +312,35 @@ bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Af
   float x0 = std::round(tl.x), y0 = std::round(tl.y), x1 = std::round(br.x), y1 = std::round(br.y);
   if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to show
   SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+  const int dw = static_cast<int>(d.w), dh = static_cast<int>(d.h);
+  const SDL_Rect* from = &s;
+  if (software_ && texture.smooth() && (dw != s.w || dh != s.h)) {
+    // SDL's software renderer would stretch a smooth texture through a
+    // temporary surface on every copy: draw the same stretched pixels, kept.
+    ScaledCopies::Lookup kept = ScaledCopies::Get().Find(texture, s, dw, dh);
+    if (kept.picture) {
+      tex = kept.picture;
+      from = nullptr;
+    } else if (kept.changing) {
+      // Its size keeps changing (a scale tween): two triangles, blended in
+      // place. Six corners of their own, so SDL does not pair them back into
+      // a scaled copy.
+      const Vec2 p[4] = {m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y}),
+                         m.Apply({r.x, r.y})};
+      const SDL_FPoint t[4] = {{uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y},
+                               {uv.x, 1 - uv.y}};
+      const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+      SDL_Vertex v[6];
+      int n = 0;
+      for (int q : {0, 1, 2, 0, 2, 3}) v[n++] = {{p[q].x, p[q].y}, c, t[q]};
+      static constexpr int idx[6] = {0, 1, 2, 3, 4, 5};
+      SDL_RenderGeometry(renderer_, tex, v, 6, idx, 6);
+      return true;
+    }
+  }
   SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
-  SDL_RenderCopyF(renderer_, tex, &s, &d);
+  SDL_RenderCopyF(renderer_, tex, from, &d);
   return true;
 }
 

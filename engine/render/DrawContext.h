@@ -78,7 +78,8 @@ class DrawContext {
 
  private:
   friend class TextDrawer;
-  void FlushTriangles(SDL_Texture* tex);
+  void FlushTriangles(SDL_Texture* tex, const Texture* texture);
+  void SubmitSoftware(SDL_Texture* tex, const Texture& texture);
   void EmitTriangleWrapped(const Vertex& a, const Vertex& b, const Vertex& c, bool wrap);
   void PushVertex(Vec2 pixel, Color color, Vec2 uv);
   bool TryRectCopy(SDL_Texture* tex, const Texture& texture, const Affine2& model, Rect rect, Color tint, Rect uv,
@@ -91,7 +92,9 @@ class DrawContext {
   std::vector<SDL_Vertex>* out_;  // reused between draws: no allocation per frame
   std::vector<Vertex> scratch_;
   std::vector<int> scratchIdx_;
+  std::vector<int> pending_;  // triangles for SDL with indices of their own
   bool rectFastPath_ = true;
+  bool software_ = false;  // SDL's software renderer: scaled copies go through ScaledCopies
 };
 
 }  // namespace bt

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -240,7 +241,10 @@ void LiquidRenderer::Draw(DrawContext& ctx) {
   if (indices_.empty()) return;
   lastTriangles_ = static_cast<int>(indices_.size() / 3);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+  // Through one white texel (all UVs 0): SDL's software renderer blends a
+  // textured triangle in place but fills an untextured one through a
+  // temporary surface from the heap. Rectangles stay fills either way.
+  SDL_RenderGeometry(renderer, Texture::White()->Handle(), verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace bt {
@@ -67,6 +68,7 @@ bool RenderSystem::BindScreen() {
 }
 
 void RenderSystem::RenderFrame() {
+  ScaledCopies::Get().NextFrame();
   std::vector<Camera*>& cams = frameCameras_;
   SortCameras(cams);
   // Render textures first, so what shows them this frame shows fresh pictures.

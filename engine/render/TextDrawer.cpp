@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -149,14 +150,20 @@ const Layout* Get(DrawContext& ctx, std::string_view text, const TextStyle& styl
   if (!f) return nullptr;
   pxPerUnit = static_cast<float>(px) / style.size;
   float maxW = style.wrap && boxWidth > 0 ? boxWidth * pxPerUnit : 0;
-  std::string key = std::to_string(px) + '|' + std::to_string(static_cast<int>(maxW)) + '|' + (style.richText ? 'r' : 'p') +
-                    '|' + std::to_string(style.lineSpacing) + '|';
+  // The key is built in one reused buffer: a lookup of a cached text, every
+  // frame for every label, takes nothing from the heap.
+  static std::string key;
+  key.clear();
+  char head[64];
+  std::snprintf(head, sizeof head, "%d|%d|%c|%f|", px, static_cast<int>(maxW), style.richText ? 'r' : 'p',
+                static_cast<double>(style.lineSpacing));
+  key.append(head);
   key.append(text);
   auto& c = Cache();
   auto it = c.find(key);
   if (it == c.end()) {
     Evict();
-    it = c.emplace(std::move(key), Build(text, style.richText, f, maxW, style.lineSpacing)).first;
+    it = c.emplace(key, Build(text, style.richText, f, maxW, style.lineSpacing)).first;
   }
   it->second.lastUsed = Time::frameCount();
   return &it->second;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/resources/Resources.h"
 
 namespace bt {
@@ -15,14 +16,24 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<Texture>, std::less<>> m;
   return m;
 }
+uint64_t NextId() {
+  static uint64_t next = 0;
+  return ++next;
+}
 }  // namespace
 
 Texture::Texture(Image pixels, std::string name)
-    : width_(pixels.width()), height_(pixels.height()), pixels_(std::move(pixels)), name_(std::move(name)) {}
+    : width_(pixels.width()),
+      height_(pixels.height()),
+      id_(NextId()),
+      pixels_(std::move(pixels)),
+      name_(std::move(name)) {}
 
-Texture::Texture(int width, int height, std::string name) : width_(width), height_(height), name_(std::move(name)) {}
+Texture::Texture(int width, int height, std::string name)
+    : width_(width), height_(height), id_(NextId()), name_(std::move(name)) {}
 
 Texture::~Texture() {
+  if (!pixels_.empty()) ScaledCopies::Get().Forget(id_);
   // A handle of an older device was freed with that device.
   if (handle_ && generation_ == RenderDevice::Generation() && RenderDevice::Current()) SDL_DestroyTexture(handle_);
 }

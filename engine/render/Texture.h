@@ -4,6 +4,7 @@
 // and a new device (a new engine in the next test) simply re-uploads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Texture {
   const Image& pixels() const { return pixels_; }
   /// Smooth (linear) or blocky (nearest) sampling when scaled.
   void SetSmooth(bool smooth);
+  bool smooth() const { return smooth_; }
+  /// Unique for the process's lifetime (an address may be reused; this is not).
+  uint64_t id() const { return id_; }
 
   /// The device texture on the current device, uploading when needed; null
   /// when there is no device or the upload failed (logged once).
@@ -53,6 +57,7 @@ class Texture {
   bool smooth_ = true;
 
  private:
+  uint64_t id_;
   Image pixels_;
   std::string name_;
   bool failed_ = false;

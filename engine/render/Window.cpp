@@ -18,14 +18,13 @@ Vec2 Window::ToEnginePoint(float x, float y, int windowW, int windowH, int drawW
 }
 
 void Window::FitPortrait(int desktopW, int desktopH, int& w, int& h) {
-  h = static_cast<int>(desktopH * 0.9f);
-  w = h * 3 / 4;
-  if (w > desktopW * 0.9f) {
-    w = static_cast<int>(desktopW * 0.9f);
-    h = w * 4 / 3;
-  }
-  w = std::max(w, 120);
-  h = std::max(h, 160);
+  // Exactly 3:4 (whole multiples of 3 and 4): the view is then the design
+  // view to the last bit, and a level plays in it as it does headless.
+  int unit = static_cast<int>(desktopH * 0.9f) / 4;
+  if (unit * 3 > desktopW * 0.9f) unit = static_cast<int>(desktopW * 0.9f) / 3;
+  unit = std::max(unit, 40);
+  w = unit * 3;
+  h = unit * 4;
 }
 
 Key Window::MapKey(int k) {

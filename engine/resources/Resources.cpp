@@ -1,11 +1,10 @@
 #include "engine/resources/Resources.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "engine/resources/InstallPaths.h"
 #include "engine/resources/Template.h"
 
 namespace bt {
@@ -15,16 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 fs::path FindRoot() {
   if (const char* env = std::getenv("BRIMTIDE_ASSETS"); env && *env) return env;
+  // An installed game reads its own copy, even when the tree it was built
+  // from is still on the machine.
+  if (auto installed = InstallPaths::DataDir()) return *installed / "assets";
 #ifdef BRIMTIDE_SOURCE_ASSETS
   if (fs::is_directory(BRIMTIDE_SOURCE_ASSETS)) return BRIMTIDE_SOURCE_ASSETS;
 #endif
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    fs::path installed = fs::path(buf).parent_path() / ".." / "share" / "brimtide" / "assets";
-    if (fs::is_directory(installed)) return installed;
-  }
   return "assets";
 }
 

@@ -18,8 +18,8 @@ namespace bt {
 
 class Resources {
  public:
-  /// The assets root: $BRIMTIDE_ASSETS, else the source tree's assets/, else
-  /// ../share/brimtide/assets beside the executable, else ./assets.
+  /// The assets root: $BRIMTIDE_ASSETS, else the installed data folder's
+  /// assets/ (InstallPaths), else the source tree's assets/, else ./assets.
   static const std::filesystem::path& Root();
   static void SetRoot(std::filesystem::path root);
 

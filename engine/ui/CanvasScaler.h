@@ -1,7 +1,9 @@
 // Sets its canvas's scale factor so a layout made for the design resolution
 // fits the screen: "ScaleWithScreenSize" blends between matching the width
 // (matchWidthOrHeight 0) and the height (1) logarithmically, as phones of
-// any shape expect; "ConstantPixelSize" uses scaleFactor as given.
+// any shape expect, or, with screenMatchMode "Expand", keeps the whole design
+// resolution on the screen (the canvas is at least that large both ways);
+// "ConstantPixelSize" uses scaleFactor as given.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,13 +12,16 @@
 namespace bt::ui {
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+/// How ScaleWithScreenSize meets a screen of another shape than the design.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class CanvasScaler : public Component {
  public:
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   /// The design resolution, canvas units.
   Vec2 referenceResolution{1536, 2048};
-  /// 0 = match the width, 1 = match the height, between = a blend.
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  /// 0 = match the width, 1 = match the height, between = a blend (MatchWidthOrHeight only).
   float matchWidthOrHeight = 0;
   /// The factor used in ConstantPixelSize mode.
   float scaleFactor = 1;

@@ -173,13 +173,22 @@ void EventSystem::PreUpdate() {
   bool pressed = in->PointerPressedThisFrame(), released = in->PointerReleasedThisFrame();
   if (pressed || released || in->PointerDown() || p.IsPointerMoving() || p.scrollDelta != 0) pointerSeen_ = true;
 
+  UpdateGuards(Time::unscaledDeltaTime());
   if (pointerSeen_) {
     lastHit_ = Raycast(pos);
     p.pointerCurrentRaycast = lastHit_.node;
-    if (pressed) ProcessPress(lastHit_);
+    // A press on a spot an overlay's control has just left reaches nothing;
+    // a gesture whose control went away under the finger ends with it.
+    if (pressed && IsGuarded(pos)) swallowing_ = true;
+    if (!pressed && !swallowing_ && in->PointerDown() && PressTargetGone()) EndGesture();
+    if (swallowing_) {
+      if (released) swallowing_ = false;
+    } else {
+      if (pressed) ProcessPress(lastHit_);
+      if (in->PointerDown()) ProcessDrag();
+      if (released) ProcessRelease(lastHit_);
+    }
     HandleEnterExit(lastHit_.node, lastHit_.camera);
-    if (in->PointerDown()) ProcessDrag();
-    if (released) ProcessRelease(lastHit_);
     if (p.scrollDelta != 0 && lastHit_.node)
       ExecuteEvents::ExecuteHierarchy<IScrollHandler>(lastHit_.node, [&](IScrollHandler& h) { h.OnScroll(p); });
   }
@@ -210,6 +219,8 @@ void EventSystem::ProcessPress(const PointerHit& hit) {
   lastPress_ = pressedNode;
   p.pointerPress = pressedNode;
   p.rawPointerPress = go;
+  pressTarget_ = pressedNode ? pressedNode : go;
+  hadPressTarget_ = pressTarget_.Get() != nullptr;
   p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(go);
   if (Node* d = p.pointerDrag.Get())
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(d, [&](IInitializePotentialDragHandler& h) {
@@ -253,6 +264,7 @@ void EventSystem::ProcessRelease(const PointerHit& hit) {
   p.eligibleForClick = false;
   p.pointerPress = nullptr;
   p.rawPointerPress = nullptr;
+  hadPressTarget_ = false;
   if (Node* d = p.pointerDrag.Get(); d && p.dragging)
     ExecuteEvents::Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(p); });
   p.dragging = false;
@@ -273,6 +285,64 @@ void EventSystem::HandleEnterExit(Node* target, Camera* camera) {
   p.pointerEnter = target;
   for (Node* n = target; n && n != common; n = n->Parent())
     ExecuteEvents::Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
+}
+
+// ---------------------------------------------------------------------------
+// Spots an overlay's control has just left
+
+void EventSystem::GuardSpot(Node* control) {
+  if (!control) return;
+  auto* rt = control->GetComponent<RectTransform>();
+  if (!rt) return;
+  Rect r = rt->ScreenRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  guards_.push_back({r, revealGuard, 0});
+  // The finger already on it lets go of nothing: the gesture ends here.
+  PointerEventData& p = pointer_;
+  Node* press = p.pointerPress.Get();
+  Node* drag = p.pointerDrag.Get();
+  bool held = (press && IsAncestorOrSelf(control, press)) || (drag && IsAncestorOrSelf(control, drag));
+  Input* in = Engine::Get().GetSystem<Input>();
+  if (held && in && in->PointerDown()) EndGesture();
+}
+
+bool EventSystem::PressTargetGone() const {
+  if (!hadPressTarget_) return false;
+  Node* n = pressTarget_.Get();
+  return !n || n->IsDestroyPending() || !n->ActiveInHierarchy();
+}
+
+void EventSystem::EndGesture() {
+  PointerEventData& p = pointer_;
+  p.eligibleForClick = false;
+  p.pointerPress = nullptr;
+  p.rawPointerPress = nullptr;
+  p.pointerDrag = nullptr;
+  p.dragging = false;
+  hadPressTarget_ = false;
+  swallowing_ = true;
+}
+
+bool EventSystem::Tappable(Node* n) const {
+  return n && (ExecuteEvents::GetEventHandler<IPointerClickHandler>(n) ||
+               ExecuteEvents::GetEventHandler<IPointerDownHandler>(n));
+}
+
+void EventSystem::UpdateGuards(float realDelta) {
+  if (guards_.empty()) return;
+  for (Guard& g : guards_) {
+    g.age += realDelta;
+    // The time runs only while the spot shows something a tap would reach.
+    if (Tappable(Raycast({g.screen.x + g.screen.width * 0.5f, g.screen.y + g.screen.height * 0.5f}).node))
+      g.left -= realDelta;
+  }
+  std::erase_if(guards_, [this](const Guard& g) { return g.left <= 0 || g.age >= revealGuardMaxAge; });
+}
+
+bool EventSystem::IsGuarded(Vec2 screen) const {
+  for (const Guard& g : guards_)
+    if (g.screen.Contains(screen)) return true;
+  return false;
 }
 
 void EventSystem::SetPressAndDragTarget(PointerEventData& p, Node* target) {

@@ -12,10 +12,12 @@
 //   object (a scroll view), which then takes the pointer from the pressed item.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventData.h"
 
 namespace bt {
@@ -79,6 +81,24 @@ class EventSystem : public EngineSystem {
   /// (drags, release) goes to it.
   void SetPressAndDragTarget(PointerEventData& data, Node* target);
 
+  /// A control of an overlay is going away (a dialog closed by its button,
+  /// an ad that ended): a finger on its way to it must not land on whatever
+  /// shows in its place. A gesture held on it now ends with it (no click,
+  /// no drag, nothing at the release), and for the next `revealGuard` real
+  /// seconds during which something that takes taps lies at its spot, a
+  /// press inside its rectangle on screen reaches nothing at all. While the
+  /// spot stays covered by something that takes no taps (the black
+  /// curtain) the time does not run, for at most `revealGuardMaxAge`.
+  void GuardSpot(Node* control);
+  /// Real seconds a revealed spot ignores presses.
+  float revealGuard = 0.4f;
+  /// Real seconds after which a guard lapses however long it was covered.
+  float revealGuardMaxAge = 5;
+  /// True while some spot is guarded (for tests and tools).
+  bool HasGuardedSpots() const { return !guards_.empty(); }
+  /// True when a press at this screen point would be ignored now.
+  bool IsGuarded(Vec2 screen) const;
+
  private:
   void ProcessPress(const PointerHit& hit);
   void ProcessDrag();
@@ -87,6 +107,22 @@ class EventSystem : public EngineSystem {
   void ProcessSelected();
   Node* RaycastTree(Node* node, Vec2 world, bool isRoot);
 
+  struct Guard {
+    Rect screen;
+    float left = 0;  // real seconds of exposure still to run
+    float age = 0;
+  };
+  void UpdateGuards(float realDelta);
+  /// The control the finger went down on has gone (closed, hidden, destroyed).
+  bool PressTargetGone() const;
+  /// The rest of the current gesture reaches nothing.
+  void EndGesture();
+  bool Tappable(Node* n) const;
+
+  std::vector<Guard> guards_;
+  bool swallowing_ = false;  // the current gesture reaches nothing
+  WeakRef<Node> pressTarget_;
+  bool hadPressTarget_ = false;
   PointerEventData pointer_;
   WorldPicker picker_;
   WeakRef<Node> fallback_;

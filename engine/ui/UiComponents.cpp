@@ -121,6 +121,9 @@ void ReadScaler(CanvasScaler& s, const Json& f, TemplateContext& ctx) {
   static const std::pair<const char*, ScaleMode> kModes[] = {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                                                              {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
   Choice(f, "uiScaleMode", s.uiScaleMode, kModes, ctx);
+  static const std::pair<const char*, ScreenMatchMode> kMatch[] = {
+      {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}};
+  Choice(f, "screenMatchMode", s.screenMatchMode, kMatch, ctx);
   s.referenceResolution = fields::Vector2(f, "referenceResolution", s.referenceResolution);
   s.matchWidthOrHeight = fields::Float(f, "matchWidthOrHeight", s.matchWidthOrHeight);
   s.scaleFactor = fields::Float(f, "scaleFactor", s.scaleFactor);

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,8 @@
 #include "profile/tables/LevelTemplate.h"
 #include "screens/core/DelayToDo.h"
 #include "screens/core/UIManager.h"
+#include "water/Duck.h"
+#include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {
@@ -61,6 +65,7 @@ void LevelUIView::Awake() {
   hintNum = Bind<ui::Text>(*this, "sp_top/HintBtn/Num");
   group = Bind<ui::CanvasGroup>(*this, "sp_top");
   skipBtn = Bind<ui::Button>(*this, "sp_top/SkipBtn");
+  restartPulse = node()->Find("sp_top/an_restart");
 
   if (restartBtn) restartBtn->onClick.Add([this] { RestartBtnClick(); });
   if (backBtn) backBtn->onClick.Add([this] { BackBtnClick(); });
@@ -147,6 +152,32 @@ void LevelUIView::PlaceMarkers(const std::vector<float>& thresholds) {
 
 void LevelUIView::Update() {
   if (mData) mData->gameTime += Time::deltaTime();
+  WatchForStandstill();
+}
+
+void LevelUIView::WatchForStandstill() {
+  LevelStage* stage = LevelStage::CurStageInst;
+  ParticleGenerator* emitter = emitter_.Get();
+  // A try can only stall once the player has poured and let go, and while it is still on.
+  bool watching = mData && stage && stage->gameState() == GameState::Starting && emitter &&
+                  emitter->WaterCount() > 0 && !Input::GetMouseButton();
+  if (nudge.Tick(Time::deltaTime(), Input::GetMouseButtonDown(), watching)) {
+    GatherPlaces();
+    nudge.Sample(places_);
+  }
+  float scale = nudge.Scale(Time::unscaledTime());
+  if (restartPulse && scale != pulseScale_) restartPulse->SetLocalScale({scale, scale, 1});
+  pulseScale_ = scale;
+}
+
+void LevelUIView::GatherPlaces() {
+  places_.clear();
+  LevelStage* stage = LevelStage::CurStageInst;
+  if (!duck_ && stage && stage->GameObjParent) duck_ = WeakRef<Duck>(stage->GameObjParent->GetComponentInChildren<Duck>());
+  if (Duck* duck = duck_.Get()) places_.push_back(duck->node()->Position().xy());
+  if (ParticleGenerator* emitter = emitter_.Get())
+    for (DynamicParticle* p : emitter->particleList)
+      if (p && p->node()->ActiveInHierarchy()) places_.push_back(p->node()->Position().xy());
 }
 
 void LevelUIView::WaterCountChange() {

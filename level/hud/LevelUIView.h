@@ -17,11 +17,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "level/hud/RestartNudge.h"
 #include "level/scene/StartType.h"
 #include "screens/core/BaseView.h"
 
 namespace bt {
 
+class Duck;
 class LevelData;
 class ParticleGenerator;
 struct ChapterTemplate;
@@ -72,6 +74,10 @@ class LevelUIView : public BaseView {
   ui::CanvasGroup* group = nullptr;
   /// "sp_top/SkipBtn": wins the level at once after a hint restart.
   ui::Button* skipBtn = nullptr;
+  /// "sp_top/an_restart": the restart button's holder, which pulses when the try has stalled.
+  Node* restartPulse = nullptr;
+  /// Tells when the Duck and the water have stood still long enough for the pulse.
+  RestartNudge nudge;
 
   void Awake() override;
   void Init(const ViewArgs& args) override;
@@ -96,11 +102,18 @@ class LevelUIView : public BaseView {
   /// "levelEnd" with the attempt's time, the outcome and the level's counters.
   void ReportLevelEnd(int outcome);
   void PlaceMarkers(const std::vector<float>& thresholds);
+  /// The restart pulse: watches the Duck and the water, scales the button.
+  void WatchForStandstill();
+  /// The places of the Duck and the live water into places_.
+  void GatherPlaces();
   void ShowHintCount();
 
   // The emitter listened to: a hint restart opens the next HUD over a new
   // emitter before this one is gone, so the token must go back to its own.
   WeakRef<ParticleGenerator> emitter_;
+  WeakRef<Duck> duck_;
+  std::vector<Vec2> places_;  // reused: no allocation per sample once the water flows
+  float pulseScale_ = 1;
   Event<>::Token waterToken_ = 0;
   bool hintClicked_ = false;
 };

@@ -14,6 +14,7 @@
 #include "level/LevelStageHooks.h"
 #include "level/scene/GameSceneHooks.h"
 #include "level/scene/OutScreenCatcher.h"
+#include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
 #include "screens/core/QuitView.h"
@@ -27,7 +28,7 @@ void GameScene::Awake() {
   PBase::Awake();
   Screen::SetTargetFrameRate(60);
   scene = this;
-  OutScreenDestroy();
+  FitToScreen();
 
   LevelStageHooks& hooks = LevelStageHooks::Get();
   hooks.gameSuccess = [](LevelData& data) {
@@ -47,6 +48,7 @@ void GameScene::OnDestroy() {
 }
 
 void GameScene::Update() {
+  if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_) FitToScreen();
   if (!firstFrameDone_) {
     firstFrameDone_ = true;
     OpenFirstWindow();
@@ -55,15 +57,27 @@ void GameScene::Update() {
   QuitView::OpenOnBackKey();
 }
 
+void GameScene::FitToScreen() {
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
+  MainCameraAdjust();
+  OutScreenDestroy();
+}
+
 void GameScene::OutScreenDestroy() {
   Vec3 corner = ScreenLeftDown + Vec3{1, 1, 0};
   if (Camera* cam = Camera::main()) corner = cam->ScreenToWorldPoint({0, 0, kCornerDepth});
-  Node* catcher = Node::Create("DestroyOutScreen", node());
+  Node* catcher = node()->FindChild("DestroyOutScreen");
+  if (!catcher) {
+    catcher = Node::Create("DestroyOutScreen", node());
+    auto* box = catcher->AddComponent<BoxCollider2D>();
+    box->SetSize({1000, 1});
+    box->SetTrigger(true);
+    catcher->AddComponent<OutScreenCatcher>();
+  }
+  // A taller screen shows more below the old strip: it follows the view's
+  // bottom edge, so it never lies inside the view.
   catcher->SetPosition({corner.x, corner.y - kCatcherDrop, 0});
-  auto* box = catcher->AddComponent<BoxCollider2D>();
-  box->SetSize({1000, 1});
-  box->SetTrigger(true);
-  catcher->AddComponent<OutScreenCatcher>();
 }
 
 void GameScene::OpenFirstWindow() {
@@ -91,6 +105,7 @@ bool GameScene::PlayLatelyLevel(StartType startType) {
 }
 
 void GameScene::PlayLevel(LevelData& data, StartType startType) {
+  FitToScreen();
   LevelLoad load = LevelStage::Create(data);
   if (!load.ok()) Log::Error("<color=red>level " + data.key + " did not load fully: " + load.error + "</color>");
   if (auto& open = GameSceneHooks::Get().openLevelUIView) open(data, startType);
@@ -98,9 +113,9 @@ void GameScene::PlayLevel(LevelData& data, StartType startType) {
 }
 
 void GameScene::ShowBlack(std::function<void()> call, std::function<void()> startCall,
-                          std::function<void()> transEndCall) {
+                          std::function<void()> transEndCall, const std::string& cue) {
   if (UIManager* manager = UIManager::GetInst(false)) {
-    manager->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall));
+    manager->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall), cue);
     return;
   }
   // The UI root could not be built (logged by the manager): the level still
@@ -117,12 +132,16 @@ void GameScene::ShowCBRestart(LevelData& data, StartType startType, std::string_
 void GameScene::RestartGame(LevelData& data, StartType startType) {
   if (!LevelStage::CurStageInst) return;
   LevelData* d = &data;
+  // A lost level says so while the curtain falls, so the restart never comes
+  // as a silent black; the transition's timing stays the same.
+  bool lost = startType == StartType::LevelAutoRestart;
+  if (lost) Common::PlayClip(kFailClip);
   ShowBlack(
       [] {
         if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
         LevelStage::DestroyWorld(false);
       },
-      [this, d, startType] { PlayLevel(*d, startType); });
+      [this, d, startType] { PlayLevel(*d, startType); }, {}, lost ? kFailCue : "");
 }
 
 void GameScene::GameSuccess(LevelData& data) {

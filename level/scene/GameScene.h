@@ -24,6 +24,10 @@ class GameScene : public PBase {
   static constexpr float kResultDelay = 2;
   /// How far below the view's bottom edge the out-of-world catcher lies.
   static constexpr float kCatcherDrop = 5;
+  /// What a lost level shows over the curtain while it starts over, and the
+  /// clip ("Audio/fail") it plays as the curtain starts to fall.
+  static constexpr const char* kFailCue = "再试一次";
+  static constexpr const char* kFailClip = "fail";
 
   /// Key of the level just restarted through the hint flow; "" otherwise.
   std::string latelyHintLevel;
@@ -35,8 +39,14 @@ class GameScene : public PBase {
   void RestartGame(LevelData& data, StartType startType);
   /// Schedules the result window of a won level.
   void GameSuccess(LevelData& data);
-  /// Builds the out-of-world catcher "DestroyOutScreen".
+  /// Builds the out-of-world catcher "DestroyOutScreen", or moves the one
+  /// built before to 5 units below the view's current bottom edge.
   void OutScreenDestroy();
+  /// Fits the camera to the screen as it is now (MainCameraAdjust: size and
+  /// corners) and puts the catcher under the new view. Runs when the scene
+  /// starts, on the first frame after the screen changes size (a resized or
+  /// rotated window) and before every level is built.
+  void FitToScreen();
   /// Builds a play stage for data and opens the HUD over it (no transition).
   void PlayLevel(LevelData& data, StartType startType);
   /// Plays the level the player started last ("LatelyLevelName"), else the
@@ -44,7 +54,7 @@ class GameScene : public PBase {
   bool PlayLatelyLevel(StartType startType);
   /// The window manager's black transition; the scene's own curtain when the UI root cannot be built.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall = {},
-                 std::function<void()> transEndCall = {});
+                 std::function<void()> transEndCall = {}, const std::string& cue = {});
 
   void Awake() override;
   void Update() override;
@@ -55,6 +65,8 @@ class GameScene : public PBase {
   void ShowResult(LevelData& data);
 
   bool firstFrameDone_ = false;
+  /// The screen size the camera was last fitted to, pixels.
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 /// Registers the scene "GameScene" with the running engine: a main camera

@@ -1,5 +1,7 @@
 #include "mechanisms/hints/HintView.h"
 
+#include <cstdio>
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -7,48 +9,33 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "level/LevelStage.h"
-#include "level/format/NumberFormat.h"
 #include "mechanisms/InteractObj.h"
+#include "profile/Utils.h"
+#include "screens/core/UGUIEvent.h"
+#include "screens/core/UIManager.h"
 
 namespace bt {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
-/// A step "t:(x,y)": its time and position, or nothing when malformed.
-bool ParseStep(const std::string& step, float& t, Vec2& pos) {
-  size_t colon = step.find(':');
-  if (colon == std::string::npos) return false;
-  auto time = ParseFloat(step.substr(0, colon));
-  if (!time) return false;
-  t = *time;
-  pos = HintView::ToVector2(step.substr(colon + 1));
-  return true;
+/// Seconds as the hold label shows them: one decimal ("2.0").
+std::string HoldSecondsText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(seconds));
+  return text;
 }
 
 }  // namespace
 
-Vec2 HintView::ToVector2(const std::string& text) {
-  if (text.size() < 2) return {0, 0};
-  std::vector<std::string> parts = Split(text.substr(1, text.size() - 2), ',');
-  if (parts.size() < 2) return {0, 0};
-  return {ParseFloat(parts[0]).value_or(0), ParseFloat(parts[1]).value_or(0)};
-}
+Vec2 HintView::ToVector2(const std::string& text) { return HintScript::ToVector2(text); }
 
 void HintView::Awake() {
   finger = node()->Find("finger");
   fingerImage = finger ? finger->FindChild("finger") : nullptr;
+  hold = finger ? finger->FindChild("hold") : nullptr;
+  if (Node* label = hold ? hold->FindChild("Text") : nullptr) holdText = label->GetComponent<ui::Text>();
   if (!finger || !fingerImage) {
     Log::Error("<color=red>HintView: the template has no finger/finger</color>");
     return;
@@ -79,28 +66,28 @@ void HintView::Init(const ViewArgs&) {
       held_.emplace_back(obj);
     }
   }
-  hintArr = Split(stage->HintStr, '+');
+  hintArr = HintScript::SplitSteps(stage->HintStr);
   running_ = true;
 }
 
 void HintView::Update() {
-  if (!running_ || pointing_ || done_) return;
+  if (!running_ || pointing_ || pouring_ || done_) return;
   scriptTime_ += Time::deltaTime();
-  float t = 0;
-  Vec2 pos;
   // Several steps may fall due together; only the first one shows, since
-  // showing freezes the game until its tap.
+  // its finger stops the script's clock until the player answers it.
   if (nextStep_ >= static_cast<int>(hintArr.size())) {
     done_ = true;
     return;
   }
-  if (!ParseStep(hintArr[nextStep_], t, pos)) {
-    Log::Error("<color=red>HintView: hint step \"" + hintArr[nextStep_] + "\" is not \"time:(x,y)\"</color>");
+  auto step = HintScript::ParseStep(hintArr[nextStep_]);
+  if (!step) {
+    Log::Error("<color=red>HintView: " + step.error() + "</color>");
     done_ = true;
     return;
   }
-  if (scriptTime_ < t) return;
-  ShowStep(nextStep_, pos);
+  if (scriptTime_ < step->time) return;
+  if (step->kind == HintStep::Kind::Pour) ShowPour(nextStep_, *step);
+  else ShowStep(nextStep_, step->at);
 }
 
 void HintView::ShowStep(int i, Vec2 pos) {
@@ -109,9 +96,66 @@ void HintView::ShowStep(int i, Vec2 pos) {
   ArmTarget(pos);
   pointing_ = true;
   Time::setTimeScale(0);
+  if (hold) hold->SetActive(false);
   if (finger) finger->SetActive(true);
   PlaceFinger(pos);
   if (nextStep_ >= static_cast<int>(hintArr.size())) done_ = true;
+}
+
+void HintView::ShowPour(int i, const HintStep& step) {
+  shownStep_ = i;
+  ++nextStep_;
+  target_ = nullptr;
+  pouring_ = true;
+  ListenToTouches();
+  if (holdText) holdText->text = Utils::GetString("hintHold", HoldSecondsText(step.holdSeconds)).value_or("");
+  if (hold) hold->SetActive(true);
+  if (finger) finger->SetActive(true);
+  PlaceFinger(step.at);
+  KeepHoldPlateOnScreen();
+  if (nextStep_ >= static_cast<int>(hintArr.size())) done_ = true;
+}
+
+void HintView::KeepHoldPlateOnScreen() {
+  auto* plate = hold ? hold->GetComponent<ui::RectTransform>() : nullptr;
+  auto* at = finger ? finger->GetComponent<ui::RectTransform>() : nullptr;
+  Node* frame = finger ? finger->Parent() : nullptr;
+  auto* area = frame ? frame->GetComponent<ui::RectTransform>() : nullptr;
+  if (!plate || !at || !area) return;
+  // Near the level's side the plate slides inwards; the finger stays on its point.
+  float half = plate->rect().width * 0.5f, room = area->rect().width * 0.5f - kHoldPlateMargin;
+  float x = at->anchoredPosition.x;
+  float shift = 0;
+  if (x - half < -room) shift = -room - (x - half);
+  if (x + half > room) shift = room - (x + half);
+  plate->anchoredPosition = {shift, plate->anchoredPosition.y};
+  plate->ForceUpdate();
+}
+
+void HintView::ListenToTouches() {
+  if (surface_) return;
+  UIManager* manager = UIManager::GetInst(true);
+  UGUIEvent* surface = manager ? manager->TouchEvent : nullptr;
+  if (!surface) {
+    Log::Error("<color=red>HintView: no touch surface; a pour step ends only with the window</color>");
+    return;
+  }
+  surface_ = surface;
+  WeakRef<HintView> self(this);
+  touchToken_ = surface->onPointerDown.Add([self](ui::PointerEventData&, UGUIEvent*) {
+    if (HintView* view = self.Get()) view->OnPlayerTouch();
+  });
+}
+
+void HintView::StopListening() {
+  if (UGUIEvent* surface = surface_.Get()) surface->onPointerDown.Remove(touchToken_);
+  surface_ = nullptr;
+}
+
+void HintView::OnPlayerTouch() {
+  if (!pouring_) return;
+  pouring_ = false;
+  if (finger) finger->SetActive(false);
 }
 
 void HintView::ArmTarget(Vec2 pos) {
@@ -178,6 +222,8 @@ void HintView::Close() {
   // everything it owns is put right first.
   running_ = false;
   pointing_ = false;
+  pouring_ = false;
+  StopListening();
   // A level that goes on without the hint display takes the player's taps again.
   ReleaseAllObjects();
   BaseView::Close();
@@ -186,6 +232,7 @@ void HintView::Close() {
 
 void HintView::OnDestroy() {
   bounce_.Kill();
+  StopListening();
   // Destroyed without a close (the UI root went): never leave the game frozen.
   if (running_) Time::setTimeScale(1);
   running_ = false;

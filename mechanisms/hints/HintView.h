@@ -1,13 +1,15 @@
 // The hint display: plays the level's hint script ("tutorialHint", held by
 // the play stage as HintStr) over a level just restarted for a hint. Each
-// step waits its time of running game time, freezes the game, shows a
-// bouncing finger over the step's position and lets only the breakable
-// object nearest to it be tapped; the tap lets the game run on.
+// step waits its time of running game time, then shows a bouncing finger:
+//  - a tap step "t:(x,y)" freezes the game and lets only the breakable object
+//    nearest to (x, y) be tapped; the tap lets the game run on;
+//  - a pour step "t:pour(x,y,s)" points where to hold and says for how long,
+//    with the game running; the player's next touch of the level ends it.
+// While a finger waits for the player the script's clock stands still.
 //
 //   UIManager::OpenWindow<HintView>();   // after LevelStage::Create(...)
 //
-// Script: "t:(x,y)+t:(x,y)+..." with t in seconds of running game time since
-// the script began and (x, y) in level world units.
+// The script's text form: level/format/HintScript.h.
 #pragma once
 
 #include <string>
@@ -16,11 +18,16 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "level/format/HintScript.h"
 #include "screens/core/BaseView.h"
 
 namespace bt {
 
 class InteractObj;
+class UGUIEvent;
+namespace ui {
+class Text;
+}  // namespace ui
 
 class HintView : public BaseView {
  public:
@@ -28,11 +35,17 @@ class HintView : public BaseView {
   Node* finger = nullptr;
   /// Its child "finger": the picture that bounces.
   Node* fingerImage = nullptr;
+  /// Its child "hold": the plate that says how long a pour step asks to hold,
+  /// with the text "hold/Text".
+  Node* hold = nullptr;
+  ui::Text* holdText = nullptr;
   /// The steps of the script.
   std::vector<std::string> hintArr;
 
   /// Seconds of each half of the finger's bounce (there, back).
   static constexpr float kBounceSeconds = 0.5f;
+  /// Least gap between the hold plate and the window's side, window units.
+  static constexpr float kHoldPlateMargin = 16;
 
   void Awake() override;
   /// Arguments are ignored: the script comes from the play stage.
@@ -53,11 +66,18 @@ class HintView : public BaseView {
   InteractObj* Target() const { return target_.Get(); }
   /// True while the game is frozen for a finger.
   bool IsPointing() const { return pointing_; }
+  /// True while a pour step's finger waits for the player's touch (the game runs).
+  bool IsWaitingForPour() const { return pouring_; }
   /// True once the script can go no further (its end, or a malformed step).
   bool IsDone() const { return done_; }
 
  private:
   void ShowStep(int i, Vec2 pos);
+  void ShowPour(int i, const HintStep& step);
+  void OnPlayerTouch();
+  void KeepHoldPlateOnScreen();
+  void ListenToTouches();
+  void StopListening();
   void ArmTarget(Vec2 pos);
   void PlaceFinger(Vec2 worldPos);
   void OnTargetTapped();
@@ -66,12 +86,16 @@ class HintView : public BaseView {
   Tween bounce_;
   bool running_ = false;
   bool pointing_ = false;
+  bool pouring_ = false;
   bool done_ = false;
   int nextStep_ = 0;
   int shownStep_ = -1;
   /// Game seconds the script has run (frozen time does not count).
   float scriptTime_ = 0;
   WeakRef<InteractObj> target_;
+  /// The touch surface a pour step listens to, and its listener.
+  WeakRef<UGUIEvent> surface_;
+  int touchToken_ = 0;
   /// The stage's breakable objects when the script began, to give their taps back on close.
   std::vector<WeakRef<InteractObj>> held_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/AdsCommon.h"
@@ -78,8 +79,16 @@ void DesktopAdPresenter::ShowInterstitial(std::function<void()> closed) {
   node()->SetAsLastSibling();
 }
 
+// The player reaches for an ad's close button as it goes: what shows in its
+// place must not take that tap.
+static void GuardCloseButton(Node* root, const char* path) {
+  if (auto* events = ui::EventSystem::Current())
+    if (Node* button = root ? root->Find(path) : nullptr) events->GuardSpot(button);
+}
+
 void DesktopAdPresenter::CloseInterstitial() {
   if (!interstitial_ || !interstitial_->ActiveSelf()) return;
+  GuardCloseButton(node(), "Interstitial/Close");
   interstitial_->SetActive(false);
   // Taken out first: the listener may ask for the next ad at once.
   auto closed = std::move(interstitialClosed_);
@@ -100,6 +109,7 @@ void DesktopAdPresenter::CancelVideo() { FinishVideo(false); }
 
 void DesktopAdPresenter::FinishVideo(bool watched) {
   if (!video_ || !video_->ActiveSelf()) return;
+  GuardCloseButton(node(), "Video/Cancel");
   video_->SetActive(false);
   auto closed = std::move(videoClosed_);
   videoClosed_ = nullptr;

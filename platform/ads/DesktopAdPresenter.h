@@ -33,6 +33,7 @@ class DesktopAdPresenter : public Component, public AdPresenter {
   void SetBanner(bool visible, bool top) override;
   void ShowInterstitial(std::function<void()> closed) override;
   void ShowRewardedVideo(float seconds, std::function<void(bool)> closed) override;
+  bool Busy() const override { return InterstitialShown() || VideoShown(); }
 
   void Awake() override;
   void Update() override;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
+
+#include "engine/render/RenderDevice.h"
 
 namespace bt {
 
@@ -48,6 +51,31 @@ std::string Hex(uint32_t v) {
 std::function<SDL_Renderer*()>& DeviceInfo::Source() {
   static std::function<SDL_Renderer*()> source;
   return source;
+}
+
+namespace {
+// The renderer the game draws with: the window's, or in a headless run the
+// software one its first frame makes (made here when the report comes first).
+SDL_Renderer* RendererInUse() {
+  SDL_Renderer* r = RenderDevice::Current();
+  return r ? r : RenderDevice::EnsureHeadless();
+}
+}  // namespace
+
+std::string DeviceInfo::ApiName(uint32_t flags) {
+  std::string out = "SDL_Renderer";
+  const std::pair<uint32_t, const char*> names[] = {{SDL_RENDERER_SOFTWARE, "software"},
+                                                     {SDL_RENDERER_ACCELERATED, "accelerated"},
+                                                     {SDL_RENDERER_PRESENTVSYNC, "vsync"},
+                                                     {SDL_RENDERER_TARGETTEXTURE, "targettexture"}};
+  char sep = ' ';
+  for (const auto& [bit, name] : names) {
+    if (!(flags & bit)) continue;
+    out += sep;
+    out += name;
+    sep = '+';
+  }
+  return out;
 }
 
 void DeviceInfo::SetRendererSource(std::function<SDL_Renderer*()> source) { Source() = std::move(source); }
@@ -102,11 +130,11 @@ std::string DeviceInfo::ProcessorType() {
 
 std::vector<LSValue> DeviceInfo::Values() {
   std::string deviceName = kUnknown, apiName = kUnknown, formats = kUnknown, maxTexture = kUnknown;
-  SDL_Renderer* renderer = Source() ? Source()() : nullptr;
+  SDL_Renderer* renderer = Source() ? Source()() : RendererInUse();
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
     deviceName = info.name ? info.name : kUnknown;
-    apiName = "SDL_Renderer";  // the drawing interface the game uses; the driver behind it is the device name
+    apiName = ApiName(info.flags);  // the drawing interface and how it runs; the driver is the device name
     formats = TextureFormatRuns(std::vector<uint32_t>(info.texture_formats, info.texture_formats + info.num_texture_formats));
     int size = std::max(info.max_texture_width, info.max_texture_height);
     if (size > 0) maxTexture = std::to_string(size);

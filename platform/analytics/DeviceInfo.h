@@ -19,9 +19,12 @@ class DeviceInfo {
   /// The text sent where a fact is not known.
   static constexpr const char* kUnknown = "unknown";
 
-  /// Where the graphics facts come from: the start-up points it at the
-  /// renderer in use. Without one (headless runs) they are "unknown".
+  /// Where the graphics facts come from instead of the renderer the game
+  /// draws with (RenderDevice); an empty function restores that. A source
+  /// that gives no renderer makes them "unknown".
   static void SetRendererSource(std::function<SDL_Renderer*()> source);
+  /// "SDL_Renderer" and the renderer's flags: "SDL_Renderer accelerated+vsync+targettexture".
+  static std::string ApiName(uint32_t flags);
 
   /// The eight "deviceinfo" values in order: device model; operating system;
   /// system memory in MB; graphics device name; graphics memory in MB;

@@ -101,6 +101,8 @@ void LarkspurHelper::TrackLSEvent(const std::string& eventName, const std::vecto
   std::string body = BuildBody(eventName, values);
   // Offline, with a refused endpoint or while a failing service is left alone: it waits in the queue.
   if (!NimbusUtils::IsNetworkAvailable() || endpointRefused_ || LSBrokenNetworkLog::BackingOff()) {
+    // Said in the development log too: a developer offline still sees what the game reports.
+    Log::Info("<color=#FFA500>QUEUE-LS-EVENT:</color> <color=#F020F0>" + eventName + "</color>");
     LSBrokenNetworkLog::AddNewLog(body);
     return;
   }

@@ -2,9 +2,13 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/net/Md5.h"
+#include "engine/resources/Resources.h"
 
 namespace bt {
 
@@ -19,7 +23,19 @@ std::string MakeDeviceId() {
 }
 }  // namespace
 
-DesktopHost::DesktopHost() : deviceId_(MakeDeviceId()) {}
+DesktopHost::DesktopHost() : clock([] { return Clock::now(); }), deviceId_(MakeDeviceId()) {}
+DesktopHost::~DesktopHost() = default;
+
+NetworkState DesktopHost::Network() {
+  std::optional<std::string> text = Settings::Get().Find(kOfflineSetting);
+  if (text != offlineText_) {
+    offlineText_ = text;
+    forcedOffline_ = Settings::Get().GetBool(kOfflineSetting, false);
+  }
+  if (forcedOffline_) return {};
+  if (probe_) return probe_->Probe();
+  return {networkAvailable, networkAvailable && wifiAvailable};
+}
 
 void DesktopHost::CallActionVoid(int action, const std::string& param) {
   switch (action) {
@@ -35,10 +51,15 @@ void DesktopHost::CallActionVoid(int action, const std::string& param) {
 std::string DesktopHost::CallActionRetString(int action, const std::string& param) {
   switch (action) {
     case HostAction::BannerVisible: return bannerVisible_ ? "Y" : "N";
-    case HostAction::InterstitialReady: return interstitialReady && networkAvailable && !pending_.active ? "1" : "0";
-    case HostAction::RewardedVideoReady: return rewardedReady && networkAvailable && !pending_.active ? "1" : "0";
-    case HostAction::NetworkAvailable: return networkAvailable ? "Y" : "N";
-    case HostAction::WifiAvailable: return networkAvailable && wifiAvailable ? "Y" : "N";
+    case HostAction::InterstitialReady:
+      return interstitialReady && Network().reachable && !FullScreenAdShowing() ? "1" : "0";
+    case HostAction::RewardedVideoReady:
+      return rewardedReady && Network().reachable && !FullScreenAdShowing() ? "1" : "0";
+    case HostAction::NetworkAvailable: return Network().reachable ? "Y" : "N";
+    case HostAction::WifiAvailable: {
+      NetworkState n = Network();
+      return n.reachable && n.wifi ? "Y" : "N";
+    }
     case HostAction::DeviceId: return deviceId_;
     case HostAction::OsFullName: {
       utsname u{};
@@ -53,7 +74,33 @@ std::string DesktopHost::CallActionRetString(int action, const std::string& para
 bool DesktopHost::IsVideoUnlocked(const std::string& lockKey) { return unlocked_.count(lockKey) > 0; }
 
 void DesktopHost::AddLocalNotification(long long delaySeconds, const std::string& text, const std::string& sound) {
-  notifications_.push_back({delaySeconds, text, sound});
+  notifications_.push_back({delaySeconds, text, sound, clock() + std::chrono::seconds(delaySeconds)});
+}
+
+void DesktopHost::Update() {
+  if (!notifications_.empty()) {
+    Clock::time_point now = clock();
+    // Earliest first, so two reminders due in one frame arrive in their order.
+    std::vector<ScheduledNotification> due;
+    for (auto it = notifications_.begin(); it != notifications_.end();) {
+      if (it->dueAt <= now) {
+        due.push_back(std::move(*it));
+        it = notifications_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.dueAt < b.dueAt; });
+    if (!due.empty() && !notifier_) notifier_ = std::make_unique<FreedesktopNotifications>();
+    for (const ScheduledNotification& n : due) {
+      // The sound is a clip of the game's own ("notifi.mp3"), played by the service when the build has it.
+      std::string stem = n.sound.substr(0, n.sound.rfind('.'));
+      auto file = Resources::Resolve("Audio/" + stem, {".mp3", ".ogg", ".wav"});
+      Log::Info("reminder due: " + n.text);
+      notifier_->Show(kReminderTitle, n.text, file ? std::filesystem::absolute(*file).string() : "");
+    }
+  }
+  if (notifier_) notifier_->Pump();
 }
 
 void DesktopHost::ShowBanner(const std::string& param) {
@@ -68,12 +115,12 @@ void DesktopHost::ShowBanner(const std::string& param) {
     start = comma + 1;
   }
   bannerTop_ = parts.size() > 3 && parts[3] == "-1";
-  bannerVisible_ = networkAvailable;
+  bannerVisible_ = Network().reachable;
   if (presenter_) presenter_->SetBanner(bannerVisible_, bannerTop_);
 }
 
 void DesktopHost::StartInterstitial() {
-  if (pending_.active || !interstitialReady || !networkAvailable) {
+  if (FullScreenAdShowing() || !interstitialReady || !Network().reachable) {
     if (Listener()) Listener()->OnInterstitialFail();
     return;
   }
@@ -88,7 +135,7 @@ void DesktopHost::StartInterstitial() {
 }
 
 void DesktopHost::StartVideo(const std::string& lockKey) {
-  if (pending_.active || !rewardedReady || !networkAvailable) {
+  if (FullScreenAdShowing() || !rewardedReady || !Network().reachable) {
     // The host reports a video that could not play as closed without reward.
     if (Listener()) Listener()->OnVideoClose(lockKey, false);
     return;

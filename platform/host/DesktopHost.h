@@ -2,14 +2,26 @@
 // (banner state, ad readiness, scheduled reminders, unlocked videos) and lets
 // a presenter show it. Without a presenter (headless runs, tests) ads finish
 // by the scripted outcome after their scripted length, in real time.
+//
+// Reminders fall due on the host's clock and are shown, while the game runs,
+// as desktop notifications (DesktopNotifications). Whether the desktop is
+// online comes from a network probe: the game's host asks the machine
+// (MachineNetworkProbe); a host made without one answers from the scripted
+// `networkAvailable` and `wifiAvailable`. The setting "network.offline"
+// (BRIMTIDE_NETWORK_OFFLINE) makes either answer offline.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/host/DesktopNotifications.h"
 #include "platform/host/NativeHost.h"
+#include "platform/host/NetworkProbe.h"
 
 namespace bt {
 
@@ -18,6 +30,8 @@ struct ScheduledNotification {
   long long delaySeconds;
   std::string text;
   std::string sound;
+  /// When it falls due on the host's clock.
+  std::chrono::system_clock::time_point dueAt;
 };
 
 /// Draws the simulated ads; the screens layer provides one in a window.
@@ -30,27 +44,49 @@ class AdPresenter {
   virtual void ShowInterstitial(std::function<void()> closed) = 0;
   /// Play a rewarded video of `seconds`; call `closed(watchedToEnd)`.
   virtual void ShowRewardedVideo(float seconds, std::function<void(bool)> closed) = 0;
+  /// True while a full-screen ad of any source is on the screen: no second one is started.
+  virtual bool Busy() const { return false; }
 };
 
 class DesktopHost : public NativeHost {
  public:
+  using Clock = std::chrono::system_clock;
+  /// The setting that keeps the game offline whatever the machine says.
+  static constexpr const char* kOfflineSetting = "network.offline";
+  /// The title of every reminder on the desktop.
+  static constexpr const char* kReminderTitle = "Brimtide";
+
   DesktopHost();
+  ~DesktopHost() override;
 
   void CallActionVoid(int action, const std::string& param) override;
   std::string CallActionRetString(int action, const std::string& param) override;
   bool IsVideoUnlocked(const std::string& lockKey) override;
   void AddLocalNotification(long long delaySeconds, const std::string& text, const std::string& sound) override;
   void ImpactFeedback(int strength) override {}
+  /// Shows the reminders that have fallen due and reads the notification service's answers.
+  void Update() override;
 
   /// Advances scripted ads; the platform layer calls it once per frame with real seconds.
   void Tick(float realSeconds);
   void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+
+  /// Where "network available" comes from; null: the scripted fields below.
+  void SetNetworkProbe(std::unique_ptr<NetworkProbe> probe) { probe_ = std::move(probe); }
+  /// Where due reminders are shown (the freedesktop service unless replaced).
+  void SetNotificationService(std::unique_ptr<NotificationService> service) { notifier_ = std::move(service); }
+  NotificationService* Notifier() const { return notifier_.get(); }
+  /// The host's clock, for reminders; the system clock unless replaced.
+  std::function<Clock::time_point()> clock;
+  /// The network as the game sees it now: the probe's answer, or offline by the setting.
+  NetworkState Network();
 
   // --- scripting (tests, the developer panel) --------------------------------
   bool interstitialReady = true;
   bool rewardedReady = true;
   /// Whether a rewarded video without a presenter is watched to the end.
   bool videoWatched = true;
+  /// The network without a probe.
   bool networkAvailable = true;
   bool wifiAvailable = true;
   /// Length of an ad without a presenter, in real seconds.
@@ -62,6 +98,8 @@ class DesktopHost : public NativeHost {
   const std::string& LastBannerParam() const { return lastBannerParam_; }
   const std::vector<ScheduledNotification>& Notifications() const { return notifications_; }
   bool AdShowing() const { return pending_.active; }
+  /// True while any full-screen ad is up: the host's own, or another source's through the presenter.
+  bool FullScreenAdShowing() const { return pending_.active || (presenter_ && presenter_->Busy()); }
   int QuitDialogRequests() const { return quitRequests_; }
 
  private:
@@ -75,6 +113,11 @@ class DesktopHost : public NativeHost {
   bool bannerTop_ = false;
   std::string lastBannerParam_;
   std::vector<ScheduledNotification> notifications_;
+  std::unique_ptr<NetworkProbe> probe_;
+  std::unique_ptr<NotificationService> notifier_;
+  /// The last text of the offline setting and what it said, so a bad value is warned about once.
+  std::optional<std::string> offlineText_;
+  bool forcedOffline_ = false;
   std::set<std::string> unlocked_;
   struct Pending {
     bool active = false;

@@ -33,6 +33,8 @@ class NativeHost {
   virtual void AddLocalNotification(long long delaySeconds, const std::string& text, const std::string& sound) = 0;
   /// A short haptic pulse; nothing on the desktop.
   virtual void ImpactFeedback(int strength) = 0;
+  /// The host's own per-frame work (reminders that fell due); the start-up object calls it.
+  virtual void Update() {}
 
   void SetListener(HostListener* listener) { listener_ = listener; }
   HostListener* Listener() const { return listener_; }

@@ -2,12 +2,18 @@
 
 #include "engine/core/Random.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/host/MachineNetworkProbe.h"
 
 namespace bt {
 
 namespace {
 std::unique_ptr<NativeHost>& HostRef() {
-  static std::unique_ptr<NativeHost> host = std::make_unique<DesktopHost>();
+  static std::unique_ptr<NativeHost> host = [] {
+    auto desktop = std::make_unique<DesktopHost>();
+    // The game's host asks the machine whether it is online.
+    desktop->SetNetworkProbe(std::make_unique<MachineNetworkProbe>());
+    return desktop;
+  }();
   return host;
 }
 

@@ -85,6 +85,15 @@ void Common::StopSoundEffect(const std::string& soundKey) {
   s_soundIds.erase(it);
 }
 
+int Common::PlayClip(const std::string& clipName) {
+  if (!Voice::GetVoice()) return -1;
+  AudioClip::Ptr clip = LoadSoundClip(clipName);
+  if (!clip) return -1;
+  int id = NimbusSound2D::PlayEffect(clip, 1.0f, false, 0);
+  if (id != -1) s_soundIds["clip:" + clipName] = id;
+  return id;
+}
+
 void Common::PauseEffect(int id) { NimbusSound2D::PauseEffect(id); }
 void Common::ResumeEffect(int id) { NimbusSound2D::ResumeEffect(id); }
 

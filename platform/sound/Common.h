@@ -20,6 +20,10 @@ class Common {
   static void PauseEffect(int id);
   static void ResumeEffect(int id);
   static void PlayVibration(int strength);
+  /// Plays a clip of "Audio/" by its name, for the game's own cues that have
+  /// no row in the sound table (the fail cue "fail"); nothing while effects are
+  /// off. Its effect id is kept under "clip:" + the name.
+  static int PlayClip(const std::string& clipName);
 
   /// "Audio/" + the configured language + "/".
   static const std::string& LocalizationAudioPath();

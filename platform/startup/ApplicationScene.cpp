@@ -8,6 +8,7 @@
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "platform/ads/ADSManager.h"
+#include "platform/ads/AdsControl.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/Utils.h"
@@ -70,6 +71,8 @@ void ApplicationScene::SuperOnAwake() {
   if (Engine* e = Engine::Current()) e->LoadScene(kGameScene);
   // 5. Advertising, with its banner upkeep.
   if (!node()->GetComponent<ADSManager>()) node()->AddComponent<ADSManager>();
+  // The game scene's direct advertising component (the result windows' interstitial counter).
+  if (!AdsControl::Instance) AdsControl::Create();
   // 6. One finger at a time: the water nozzle follows a single touch.
   Input::SetMultiTouchEnabled(false);
 }

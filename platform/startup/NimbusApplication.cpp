@@ -34,6 +34,8 @@ void NimbusApplication::Start() {
 void NimbusApplication::LateUpdate() {
   if (!IsTheInstance()) return;
   if (Input::GetKeyDown(Key::Menu)) NimbusUtils::ShowQuitDialog();
+  // Reminders that fall due while the game runs are shown from here.
+  NimbusUtils::Host().Update();
   SuperLateUpdate();
 }
 

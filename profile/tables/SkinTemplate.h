@@ -1,5 +1,5 @@
-// One row per duck skin. The shipped table has no rows: every lookup gives
-// null, including the profile's default skin "101".
+// One row per duck skin: "101", the duck's own look owned from the start,
+// and the skins unlocked by watching rewarded videos.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,11 @@ namespace bt {
 
 struct SkinTemplate : ContentTable<SkinTemplate> {
   std::string key;           ///< skin id
-  std::string aniIcon;       ///< resource folder of the animation textures (texture at aniIcon + "/mc")
+  std::string aniIcon;       ///< resource folder of the skin's look (document at aniIcon + "/mc"); "" = the duck's own
   std::string icon;          ///< icon resource
   std::string price;         ///< decimal text; for a video skin the number of videos needed
   int32_t obtainWay = 0;     ///< 0 = owned from the start, else a SkinObtainWay value
-  std::string yanPartical;   ///< eye-effect resource stem (the home screen adds "home")
+  std::string yanPartical;   ///< eye-effect template stem (the home screen adds "home"); "" = none
   std::string bodyPartical;  ///< body-effect resource
 
   static void Fill(TableDictionary<SkinTemplate>& dic);

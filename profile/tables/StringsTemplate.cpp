@@ -51,6 +51,8 @@ void StringsTemplate::Fill(TableDictionary<StringsTemplate>& dic) {
   dic.Add({{}, "@SaveProblem_NotAFile", "存档位置不是一个文件"});
   dic.Add({{}, "@SaveProblem_Foreign", "存档位置是其他程序的文件"});
   dic.Add({{}, "@SaveProblem_Other", "无法打开存档文件"});
+  // The hint display's pour step: how long to hold the finger down (HintView).
+  dic.Add({{}, "hintHold", "按住 {0} 秒"});
 }
 
 }  // namespace bt

@@ -9,6 +9,7 @@
 #include "screens/core/SaveProblemView.h"
 #include "screens/core/UGUIEvent.h"
 #include "screens/core/UIManager.h"
+#include "screens/core/WindowFit.h"
 
 namespace bt {
 
@@ -45,6 +46,10 @@ void ReadRelay(UGUIEvent& t, const Json& f, TemplateContext& ctx) {
   }
 }
 
+void ReadWindowFit(WindowFit& w, const Json& f, TemplateContext&) {
+  w.avoidBanner = fields::Bool(f, "avoidBanner", w.avoidBanner);
+}
+
 }  // namespace
 
 void RegisterScreensCoreComponents() {
@@ -54,6 +59,7 @@ void RegisterScreensCoreComponents() {
   ComponentRegistry::RegisterType<SaveProblemView>("SaveProblemView");
   ComponentRegistry::RegisterType<ButtonSoundEffect>("ButtonSoundEffect", ReadButtonType);
   ComponentRegistry::RegisterType<AnimationPassEvent>("AnimationPassEvent");
+  ComponentRegistry::RegisterType<WindowFit>("WindowFit", ReadWindowFit);
 }
 
 }  // namespace bt

@@ -12,11 +12,13 @@
 #include "engine/render/Material.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/core/UGUIEvent.h"
 #include "screens/core/UiTextElement.h"
+#include "screens/core/UiUtils.h"
 
 namespace bt {
 
@@ -61,6 +63,8 @@ void UIManager::Awake() {
     transitionImage = curtain->GetComponent<ui::Image>();
     if (transitionImage) SetCurtainAlpha(0);
     curtain->SetActive(false);
+    transitionCue = curtain->Find("Cue");
+    if (transitionCue) transitionCue->SetActive(false);
   }
   if (Node* touch = root->FindChecked("#UpLayer/TouchEvent")) {
     TouchEvent = touch->GetComponent<UGUIEvent>();
@@ -131,8 +135,33 @@ void UIManager::SetCurtainAlpha(float a) {
   if (transitionImage) transitionImage->color.a = a;
 }
 
+void UIManager::ShowCue(const std::string& cue) {
+  if (!transitionCue) {
+    if (!cue.empty()) Log::Warning("ShowBlack: the UI root has no #UpLayer/Transition/Cue to show \"" + cue + "\" in");
+    return;
+  }
+  // A transition without a word hides one an earlier transition left.
+  transitionCue->SetActive(!cue.empty());
+  if (cue.empty()) return;
+  if (auto* text = Utils::Find<ui::Text>(transitionCue, "Text")) text->text = cue;
+  SetCueAlpha(1);
+  // A pop, on real time: the game is frozen while the curtain falls.
+  transitionCue->SetLocalScale({0.6f, 0.6f, 1});
+  DOScale(transitionCue, 1.0f, 0.2f).SetEase(Ease::OutBack).SetIgnoreTimeScale();
+}
+
+void UIManager::SetCueAlpha(float a) {
+  if (!transitionCue) return;
+  if (auto* group = transitionCue->GetComponent<ui::CanvasGroup>()) group->alpha = a;
+}
+
 void UIManager::ShowBlack(std::function<void()> call, std::function<void()> startCall,
                           std::function<void()> transEndCall) {
+  ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall), std::string());
+}
+
+void UIManager::ShowBlack(std::function<void()> call, std::function<void()> startCall,
+                          std::function<void()> transEndCall, const std::string& cue) {
   if (!transitionImage) {
     // No curtain to hide behind: the swap still has to happen, in the same order.
     Log::Error("ShowBlack: the UI root has no curtain at #UpLayer/Transition");
@@ -145,25 +174,32 @@ void UIManager::ShowBlack(std::function<void()> call, std::function<void()> star
   // 1. Curtain on, game time stopped.
   curtain->SetActive(true);
   Time::setTimeScale(0);
+  ShowCue(cue);
   auto get = [this] { return CurtainAlpha(); };
   auto set = [this](float a) { SetCurtainAlpha(a); };
+  // The word leaves with the curtain.
+  auto setOut = [this](float a) {
+    SetCurtainAlpha(a);
+    SetCueAlpha(a);
+  };
   // 2.–5. Fade in on real time; then game time again and the swap; hold; fade out.
   DOFade(curtain, get, set, 1, kFadeIn)
       .SetEase(Ease::Linear)
       .SetIgnoreTimeScale()
-      .OnComplete([this, curtain, get, set, call = std::move(call), startCall = std::move(startCall),
+      .OnComplete([this, curtain, get, setOut, call = std::move(call), startCall = std::move(startCall),
                    transEndCall = std::move(transEndCall)] {
         Time::setTimeScale(1);
         if (call) call();
-        DOFade(curtain, get, set, 0, kFadeOut)
+        DOFade(curtain, get, setOut, 0, kFadeOut)
             .SetEase(Ease::Linear)
             .SetDelay(kBlackHold)
             .SetIgnoreTimeScale()
             .OnStart([startCall] {
               if (startCall) startCall();
             })
-            .OnComplete([curtain, transEndCall] {
+            .OnComplete([this, curtain, transEndCall] {
               if (transEndCall) transEndCall();
+              if (transitionCue) transitionCue->SetActive(false);
               curtain->SetActive(false);
             });
       });

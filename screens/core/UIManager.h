@@ -52,6 +52,9 @@ class UIManager : public Component {
   ui::Canvas* MainCnvas = nullptr;
   /// The curtain, "#UpLayer/Transition": black, alpha 0 and inactive at rest.
   ui::Image* transitionImage = nullptr;
+  /// "#UpLayer/Transition/Cue" (its text "Text"): the word a transition may
+  /// show over the curtain; inactive otherwise.
+  Node* transitionCue = nullptr;
 
   /// The instance; with isOnDestroy false, one is made from the UI root
   /// template when there is none. With isOnDestroy true it may be null.
@@ -98,6 +101,12 @@ class UIManager : public Component {
   /// what is on screen here); after 0.2 s the curtain fades out over 0.25 s,
   /// `startCall` running as it begins and `transEndCall` when it has gone.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall, std::function<void()> transEndCall);
+  /// The same transition with a short word over the curtain ("再试一次" when a
+  /// level is lost): it pops in as the curtain starts to fall, stays while the
+  /// screen is black and fades out with the curtain. It adds no time: the
+  /// callbacks run exactly when they would without it.
+  void ShowBlack(std::function<void()> call, std::function<void()> startCall, std::function<void()> transEndCall,
+                 const std::string& cue);
   /// Length of the curtain's fade-in, its wait and its fade-out, real seconds.
   static constexpr float kFadeIn = 0.35f, kBlackHold = 0.2f, kFadeOut = 0.25f;
 
@@ -117,6 +126,8 @@ class UIManager : public Component {
   BaseView* FirstOfClass(const std::type_info& type) const;
   float CurtainAlpha() const;
   void SetCurtainAlpha(float a);
+  void ShowCue(const std::string& cue);
+  void SetCueAlpha(float a);
 };
 
 }  // namespace bt

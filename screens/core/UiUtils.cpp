@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/core/WindowFit.h"
 
 namespace bt::Utils {
 
@@ -47,13 +48,20 @@ bool IsTallScreen() {
 }
 
 bool TallScreenAdjust(Node* windowRoot) {
-  if (!windowRoot || !IsTallScreen()) return false;
+  if (!windowRoot) return false;
+  // A fitted window keeps the inset itself and follows the screen when it changes shape.
+  if (auto* fit = windowRoot->GetComponent<WindowFit>()) {
+    fit->tallScreenTopInset = kTallScreenTopInset;
+    fit->Apply();
+    return IsTallScreen();
+  }
+  if (!IsTallScreen()) return false;
   auto* rt = windowRoot->GetComponent<ui::RectTransform>();
   if (!rt) {
     Log::Error("TallScreenAdjust: " + windowRoot->Path() + " has no RectTransform");
     return false;
   }
-  rt->SetOffsetMax({0, -88});
+  rt->SetOffsetMax({0, -kTallScreenTopInset});
   return true;
 }
 

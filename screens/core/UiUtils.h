@@ -40,11 +40,15 @@ Vec3 ScreenToLocalPos(Vec2 screen, const Node* parent);
 /// sum. All weights 0 (or none) give 0. Uses the game's seeded random source.
 int32_t RandomIndex(std::span<const int32_t> weights);
 
+/// How far the list windows' top edge moves down on a tall screen, units.
+inline constexpr float kTallScreenTopInset = 88;
 /// Screens taller than 2.1 × their width (phones with a notch).
 bool IsTallScreen();
 /// The tall-screen adjustment of the list windows: on a tall screen the
 /// window root's upper-right offset becomes (0, −88), lowering its top edge
 /// by 88 units. Returns whether it applied. A node without a rect is logged.
+/// On a window with a WindowFit the fit keeps the inset instead, and applies
+/// it whenever the screen is tall, also after a resize.
 bool TallScreenAdjust(Node* windowRoot);
 
 }  // namespace bt::Utils

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/Image.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/app/GameProcess.h"
 #include "tests/support/TestEngine.h"
@@ -15,17 +16,6 @@ namespace bt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A data folder for one run of the game, removed afterwards.
-struct DataFolder {
-  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  operator const fs::path&() const { return path; }
-  fs::path path;
-};
 
 // The profile as a fresh start of the game would find it on disk.
 std::unique_ptr<KeyValueStore> ProfileOnDisk(const fs::path& dataDir) {
@@ -51,7 +41,16 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
       {{"--headless", "--touch", "-1,700"}, "--touch"},
       {{"--headless", "--touch", "5000,700", "--frames", "1"}, "off the screen"},
       {{"--headless", "--screenshot"}, "--screenshot"},
+      {{"--headless", "--editor", "--levels"}, "--levels"},
+      {{"--headless", "--levels", "levels/"}, "--editor"},  // a level folder means nothing to the game
       {{"--headless", "--speed", "2"}, "--speed"},
+      {{"--headless", "--size", "1280"}, "--size"},
+      {{"--headless", "--size", "1280x"}, "--size"},
+      {{"--headless", "--size", "0x720"}, "--size"},
+      {{"--headless", "--size", "1280x720x2"}, "--size"},
+      {{"--headless", "--size", "99999x720"}, "--size"},
+      {{"--headless", "--size"}, "--size"},
+      {{"--headless", "--size", "300x400", "--touch", "350,10", "--frames", "1"}, "off the screen"},
   };
   DataFolder data("game-options");
   for (const Case& c : cases) {
@@ -67,6 +66,23 @@ TEST(GameBinary, BadOptionValuesAreRefusedWithStatusTwoNamingTheOption) {
   // Well-formed values still run.
   GameProcess good({"--headless", "--frames", "3", "--touch", "300.5,700"}, data);
   EXPECT_EQ(good.ExitCode(), 0) << good.ReadAll();
+  GameProcess editor({"--headless", "--editor", "--levels", (data.path / "levels").string(), "--frames", "3"}, data);
+  EXPECT_EQ(editor.ExitCode(), 0) << editor.ReadAll();
+}
+
+TEST(GameBinary, SizeSetsTheHeadlessScreenAndTheScreenshot) {
+  DataFolder data("game-size");
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{450, 1000}}) {
+    fs::path shot = data.path / ("shot-" + std::to_string(w) + ".png");
+    GameProcess game({"--headless", "--size", std::to_string(w) + "x" + std::to_string(h), "--frames", "3",
+                      "--screenshot", shot.string()},
+                     data);
+    ASSERT_EQ(game.ExitCode(), 0) << game.ReadAll();
+    auto img = Image::Load(shot);
+    ASSERT_TRUE(img.ok()) << img.error();
+    EXPECT_EQ(img->width(), w);
+    EXPECT_EQ(img->height(), h);
+  }
 }
 
 TEST(GameBinary, StopSignalsEndTheRunAtTheNextFrameAndSaveTheProfile) {

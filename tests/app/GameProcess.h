@@ -14,16 +14,32 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestEngine.h"
+
 extern char** environ;
 
 namespace bt::test {
+
+/// A data folder for one run of the game, removed afterwards.
+struct DataFolder {
+  explicit DataFolder(const char* hint) : path(MakeTempDir(hint)) {}
+  ~DataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  operator const std::filesystem::path&() const { return path; }
+  std::filesystem::path path;
+};
 
 class GameProcess {
  public:
   /// Starts the game with `args`, its profile in `dataDir`, and `extraEnv`
   /// ("NAME=value") over the test's own environment.
+  /// `binary` is the build's game unless a test installed a copy elsewhere.
   GameProcess(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-              const std::vector<std::string>& extraEnv = {}) {
+              const std::vector<std::string>& extraEnv = {}, const std::string& binary = BRIMTIDE_GAME_BINARY) {
     std::vector<std::string> env = extraEnv;
     env.push_back("BRIMTIDE_DATA_DIR=" + dataDir.string());
     auto overridden = [&](const char* entry) {
@@ -33,7 +49,7 @@ class GameProcess {
     };
     for (char** e = environ; *e; ++e)
       if (!overridden(*e)) env.emplace_back(*e);
-    std::vector<std::string> argv{BRIMTIDE_GAME_BINARY};
+    std::vector<std::string> argv{binary};
     argv.insert(argv.end(), args.begin(), args.end());
 
     int out[2];

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(EditorTest, BuiltInLevelIsOpenedMovedSavedAndPlayed) {
-  fs::path source = EditorScene::DefaultLevelFolder();
+  fs::path source = BRIMTIDE_SOURCE_LEVELS;
   ASSERT_TRUE(fs::exists(source / "1001.json")) << "no built-in levels at " << source;
   fs::copy(source, levelFolder, fs::copy_options::recursive);
   std::string original = EditorData::ReadText(source / "1001.json").value_or("");

@@ -1,5 +1,8 @@
 #include "tests/editor/EditorFixture.h"
 
+#include <cmath>
+#include <filesystem>
+
 #include "app/game/GameSetup.h"
 #include "editor/EditorComponents.h"
 #include "engine/store/Store.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
@@ -66,6 +70,19 @@ void EditorTest::Drag(Vec2 from, Vec2 to, int steps) {
   engine().RunFrames(2);
 }
 
+void EditorTest::RotateQuarterTurn(Node* around) {
+  Vec2 centre = ScreenOf(around->Position());
+  Input::Get().Press(centre + Vec2{0, -300});
+  engine().RunFrames(1);
+  for (int i = 1; i <= 9; ++i) {
+    float a = -1.5707963f + 1.5707963f * static_cast<float>(i) / 9;
+    Input::Get().Move(centre + Vec2{300 * std::cos(a), 300 * std::sin(a)});
+    engine().RunFrames(1);
+  }
+  Input::Get().Release();
+  engine().RunFrames(2);
+}
+
 void EditorTest::Tap(Vec2 at) {
   Input::Get().Press(at);
   engine().RunFrames(1);
@@ -98,8 +115,11 @@ Primitives* EditorTest::PullOut(const std::string& kind, Vec3 to) {
   auto* scroll = Window().scrollTrans->GetComponent<ui::ScrollRect>();
   auto* rt = item->GetComponent<ui::RectTransform>();
   auto* content = Window().scrollContent->GetComponent<ui::RectTransform>();
-  content->anchoredPosition = {-rt->anchoredPosition.x, content->anchoredPosition.y};
-  (void)scroll;
+  // A strip scrolls sideways, the column of a landscape window up and down.
+  if (scroll->vertical && !scroll->horizontal)
+    content->anchoredPosition = {content->anchoredPosition.x, -rt->anchoredPosition.y};
+  else
+    content->anchoredPosition = {-rt->anchoredPosition.x, content->anchoredPosition.y};
   engine().RunFrames(1);
   size_t before = Stage()->loadedObj.size();
   Drag(CentreOf(item), ScreenOf(to), 8);
@@ -115,6 +135,20 @@ int EditorTest::LiveCount() {
   for (auto& r : Stage()->loadedObj)
     if (r && !r->node()->IsDestroyPending()) ++n;
   return n;
+}
+
+bool EditorTest::OnScreen(const std::string& text) {
+  for (auto& root : engine().Roots())
+    for (auto* t : root->GetComponentsInChildren<ui::Text>())
+      if (t->Enabled() && t->node()->ActiveInHierarchy() && t->text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void EditorTest::CopyBuiltInLevel(const std::string& key) {
+  std::filesystem::create_directories(levelFolder);
+  std::filesystem::copy_file(std::string(BRIMTIDE_SOURCE_LEVELS) + "/" + key + ".json",
+                             levelFolder + "/" + key + ".json",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace bt::test

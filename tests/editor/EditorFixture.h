@@ -34,6 +34,9 @@ class EditorTest : public EngineTest {
   /// Press at `from`, move in `steps` frames to `to`, release.
   void Drag(Vec2 from, Vec2 to, int steps = 6);
   void Tap(Vec2 at);
+  /// Turns the pointer a quarter turn counter-clockwise around `around`'s screen centre, 300
+  /// pixels out, as one drag: the rotation gesture on a selected object.
+  void RotateQuarterTurn(Node* around);
   void Key(bt::Key k);
   /// Taps the field, erases its text, types `text` one character a frame,
   /// then Return when `submit`.
@@ -42,6 +45,10 @@ class EditorTest : public EngineTest {
   Primitives* PullOut(const std::string& kind, Vec3 to);
   /// Live objects of the editing stage.
   int LiveCount();
+  /// True when a shown text on screen contains `text` (a message, a label, a placeholder).
+  bool OnScreen(const std::string& text);
+  /// Copies the built-in level `key` into the level folder.
+  void CopyBuiltInLevel(const std::string& key);
   std::string levelFolder;
 };
 

@@ -67,17 +67,7 @@ TEST_F(EditorTest, MoveStretchAndRotateThroughTheFrame) {
   EXPECT_NEAR(tub->OriginalScale().x, w + 1, 0.03);
   EXPECT_NEAR(tub->OriginalPos().x + tub->OriginalScale().x / 2, right, 0.03);
 
-  // A quarter turn counter-clockwise around the object's screen centre.
-  Vec2 centre = ScreenOf(tub->node()->Position());
-  Input::Get().Press(centre + Vec2{0, -300});
-  engine().RunFrames(1);
-  for (int i = 1; i <= 9; ++i) {
-    float a = -1.5707963f + 1.5707963f * static_cast<float>(i) / 9;
-    Input::Get().Move(centre + Vec2{300 * std::cos(a), 300 * std::sin(a)});
-    engine().RunFrames(1);
-  }
-  Input::Get().Release();
-  engine().RunFrames(2);
+  RotateQuarterTurn(tub->node());
   float z = std::fmod(tub->node()->LocalEulerAngles().z + 360, 360.0f);
   EXPECT_NEAR(z, 90, 0.5);
   EXPECT_EQ(frame->angle->text(), "90.00");

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "level/GameState.h"
 #include "mechanisms/hints/HintView.h"
 #include "platform/ads/ADSManager.h"
+#include "platform/ads/DesktopAdPresenter.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/tables/ChapterTemplate.h"
@@ -258,6 +260,47 @@ TEST_F(HudTest, PastLevelFiveAHintCostsATokenOrAWatchedVideo) {
   EXPECT_NE(Window<HintView>(), nullptr);
   EXPECT_EQ(User().HintCount(), 0);
   ADSManager::useDesktopPresenter = true;
+}
+
+// The rewarded video's cancel button lies right over the hint button, where
+// the skip button shows after the hint restart. A player who reaches for the
+// cancel button as the video ends must not skip the level by it.
+TEST_F(HudTest, TapsAimedAtTheEndingHintVideoNeverSkipTheLevel) {
+  NimbusUtils::SetHost(std::make_unique<DesktopHost>());
+  Node* ads = Node::Create("Ads");
+  ads->AddComponent<ADSManager>();
+  auto* presenter = ads->GetComponentInChildren<DesktopAdPresenter>();
+  ASSERT_NE(presenter, nullptr);
+  LevelUIView* hud = Play("1007");
+  Vec2 spot = ScreenCentre(hud->hintBtn->node());
+  TapPath(hud, "sp_top/HintBtn");
+  ASSERT_TRUE(presenter->VideoShown());
+  Node* cancel = presenter->node()->Find("Video/Cancel");
+  ASSERT_TRUE(cancel->GetComponent<ui::RectTransform>()->ScreenRect().Contains(spot)) << "the two buttons overlap";
+
+  // In its last second the finger goes down on the cancel button and stays
+  // there while the video ends by itself.
+  for (int f = 0; f < 600 && presenter->SecondsLeft() > 1; ++f) Frames(1);
+  Input::Get().Press(spot);
+  for (int f = 0; f < 120 && presenter->VideoShown(); ++f) Frames(1);
+  ASSERT_FALSE(presenter->VideoShown());
+  Frames(3);
+  Input::Get().Release(spot);
+  // The hint restart's curtain; as it lifts, the skip button shows at the spot.
+  UIManager* manager = UIManager::GetInst(false);
+  for (int f = 0; f < 120 && manager->transitionImage->node()->ActiveSelf(); ++f) Frames(1);
+  ASSERT_NE(Window<HintView>(), nullptr);
+  ASSERT_TRUE(Shown(Hud(), "sp_top/SkipBtn"));
+  ASSERT_TRUE(Hud()->skipBtn->node()->GetComponent<ui::RectTransform>()->ScreenRect().Contains(spot));
+  // The player taps again, still meaning to close the video.
+  Tap(spot);
+  EXPECT_EQ(Stage()->gameState(), GameState::Starting) << "a tap meant for the video skipped the level";
+  EXPECT_NE(Window<HintView>(), nullptr);
+
+  // A moment later the skip button is a button like any other.
+  Seconds(0.5f);
+  TapPath(Hud(), "sp_top/SkipBtn");
+  EXPECT_EQ(Stage()->gameState(), GameState::Success);
 }
 
 }  // namespace

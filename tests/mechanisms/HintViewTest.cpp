@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "mechanisms/InteractObj.h"
+#include "engine/ui/Text.h"
 #include "mechanisms/hints/HintView.h"
+#include "screens/core/UGUIEvent.h"
 #include "tests/mechanisms/HintFixture.h"
 
 namespace bt::test {
@@ -83,6 +85,52 @@ TEST_F(HintViewTest, TwoStepsAtOneTimeShowTheSecondRightAfterTheFirstTap) {
   EXPECT_EQ(view->Target(), right.Get());
 }
 
+TEST_F(HintViewTest, APourStepPointsWithTheGameRunningAndEndsAtTheNextTouch) {
+  LevelStage* stage = ThreeTargets("1:pour(-6,2,2)+1.5:(3,0)");
+  WeakRef<InteractObj> right(Obj<InteractObj>(stage, 1));
+  // The water emitter switches the window manager's touch surface on in a level.
+  UIManager::GetInst(false)->TouchEvent->node()->SetActive(true);
+  HintView* view = Open();
+  RunSeconds(0.9f);
+  EXPECT_FALSE(FingerShown(view));
+  RunSeconds(0.2f);
+  ASSERT_TRUE(FingerShown(view));
+  EXPECT_TRUE(view->IsWaitingForPour());
+  EXPECT_EQ(view->Target(), nullptr) << "a pour step frees no object";
+  ASSERT_NE(view->hold, nullptr);
+  EXPECT_TRUE(view->hold->ActiveInHierarchy());
+  EXPECT_EQ(view->holdText->text, "按住 2.0 秒");
+  Vec3 want = Camera::main()->WorldToScreenPoint({-6, 2, 0});
+  Vec2 at = ScreenCentre(view->finger);
+  EXPECT_NEAR(at.x, want.x, 1.5f);
+  EXPECT_NEAR(at.y, want.y, 1.5f);
+
+  float before = Time::time();
+  RunSeconds(3);
+  EXPECT_EQ(Time::timeScale(), 1) << "the game runs while the finger waits";
+  EXPECT_GT(Time::time(), before + 2.9f);
+  EXPECT_EQ(view->CurrentStep(), 0) << "the script's clock stands still until the player touches";
+  EXPECT_TRUE(FingerShown(view));
+
+  Input::Get().Press(at);
+  engine().Frame();
+  EXPECT_FALSE(FingerShown(view)) << "the touch ends the pour step";
+  EXPECT_FALSE(view->IsWaitingForPour());
+  RunSeconds(0.4f);
+  Input::Get().Release(at);
+  engine().Frame();
+  EXPECT_FALSE(FingerShown(view));
+  RunSeconds(0.2f);
+  ASSERT_TRUE(FingerShown(view)) << "the tap step comes half a second after the touch";
+  EXPECT_EQ(view->CurrentStep(), 1);
+  EXPECT_EQ(view->Target(), right.Get());
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_FALSE(view->hold->ActiveInHierarchy()) << "a tap step says nothing about holding";
+  Tap({3, 0});
+  EXPECT_FALSE(right);
+  EXPECT_TRUE(view->IsDone());
+}
+
 TEST_F(HintViewTest, ClosingRunsTheGameAgainAndGivesTapsBack) {
   LevelStage* stage = ThreeTargets("0.5:(0,5)");
   WeakRef<InteractObj> left(Obj<InteractObj>(stage, 0));
@@ -113,7 +161,8 @@ TEST_F(HintViewTest, ScriptsThatCannotPlay) {
     const char* logged;
   };
   for (Case c : {Case{"", "该关没有提示！"}, Case{"soon:(0,0)", "\"soon:(0,0)\" is not \"time:(x,y)\""},
-                 Case{"1(0,0)", "\"1(0,0)\" is not"}}) {
+                 Case{"1(0,0)", "\"1(0,0)\" is not"}, Case{"0:pour(1,2)", "is not \"time:pour(x,y,seconds)\""},
+                 Case{"0:drip(1,2)", "unknown kind \"drip\""}}) {
     SCOPED_TRACE(c.hint);
     LogCapture log;
     ThreeTargets(c.hint);

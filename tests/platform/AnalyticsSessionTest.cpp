@@ -27,7 +27,12 @@ TEST_F(AnalyticsSession, InstallAndDeviceInfoAreSentOncePerInstallation) {
   EXPECT_EQ(install[1], NimbusUtils::GetOSFullName());
   EXPECT_EQ(install[2], "0");
   EXPECT_FALSE(install[3].empty()) << "the local time zone's standard name";
-  EXPECT_EQ(Events(log, "deviceinfo")[0].values.size(), 8u);
+  // The graphics facts are those of the renderer the game draws with (headless: software).
+  auto device = Events(log, "deviceinfo")[0].values;
+  ASSERT_EQ(device.size(), 8u);
+  EXPECT_EQ(device[3], "software");
+  EXPECT_EQ(device[5].rfind("SDL_Renderer software", 0), 0u) << device[5];
+  EXPECT_NE(device[6], "unknown");
 
   // The next start of the same installation reports neither.
   StopTracker();
@@ -158,6 +163,7 @@ TEST(AnalyticsDeviceInfo, TextureFormatRuns) {
 }
 
 TEST(AnalyticsDeviceInfo, GraphicsFactsComeFromTheRendererInUse) {
+  DeviceInfo::SetRendererSource([] { return static_cast<SDL_Renderer*>(nullptr); });
   auto values = DeviceInfo::Values();
   ASSERT_EQ(values.size(), 8u);
   EXPECT_EQ(values[3].Text(), "unknown") << "no renderer: nothing made up";
@@ -172,14 +178,26 @@ TEST(AnalyticsDeviceInfo, GraphicsFactsComeFromTheRendererInUse) {
   SDL_GetRendererInfo(renderer, &info);
   values = DeviceInfo::Values();
   EXPECT_EQ(values[3].Text(), "software");
-  EXPECT_EQ(values[5].Text(), "SDL_Renderer");
+  EXPECT_EQ(values[5].Text(), DeviceInfo::ApiName(info.flags));
   EXPECT_EQ(values[6].Text(), DeviceInfo::TextureFormatRuns(
                                   std::vector<uint32_t>(info.texture_formats, info.texture_formats + info.num_texture_formats)));
   EXPECT_NE(values[6].Text(), "");
-  EXPECT_EQ(std::count(values[7].Text().begin(), values[7].Text().end(), '|'), 2);
+  int size = std::max(info.max_texture_width, info.max_texture_height);
+  std::string limits = values[7].Text();
+  EXPECT_EQ(limits.substr(0, limits.find('|')), size > 0 ? std::to_string(size) : "unknown");
+  EXPECT_EQ(std::count(limits.begin(), limits.end(), '|'), 2);
   DeviceInfo::SetRendererSource(nullptr);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+
+  struct Case {
+    uint32_t flags;
+    const char* api;
+  };
+  for (Case c : {Case{0, "SDL_Renderer"}, Case{SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+                                               "SDL_Renderer software+targettexture"},
+                 Case{SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, "SDL_Renderer accelerated+vsync"}})
+    EXPECT_EQ(DeviceInfo::ApiName(c.flags), c.api);
 
   std::string memory = values[2].Text();
   EXPECT_TRUE(memory == "unknown" || std::stoll(memory) > 0) << memory;

@@ -72,7 +72,7 @@ TEST_F(ContentTables, EveryTableAnswersByKeyWithDicTemAndLis) {
   };
   for (const Count& c : {Count{"LevelTemplate", LevelTemplate::Dic().size(), 20},
                          Count{"ChapterTemplate", ChapterTemplate::Dic().size(), 2},
-                         Count{"SkinTemplate", SkinTemplate::Dic().size(), 0},
+                         Count{"SkinTemplate", SkinTemplate::Dic().size(), 6},
                          Count{"SoundTemplate", SoundTemplate::Dic().size(), 8},
                          Count{"MessageTemplate", MessageTemplate::Dic().size(), 3},
                          Count{"GDPRTemplate", GDPRTemplate::Dic().size(), 23}})
@@ -142,11 +142,24 @@ TEST_F(ContentTables, ChaptersCoverTheLevelsTheyName) {
   }
 }
 
-TEST_F(ContentTables, SkinTableIsEmptyEvenForTheDefaultSkin) {
-  EXPECT_EQ(SkinTemplate::Tem("101"), nullptr);
-  EXPECT_EQ(SkinTemplate::Tem(101), nullptr);
-  EXPECT_TRUE(SkinTemplate::Dic().empty());
-  EXPECT_EQ(static_cast<int>(SkinObtainWay::WatchVido), 2);
+// "101" is the profile's default skin, owned from the start; every other
+// skin is unlocked by videos, each asking more than the one before.
+TEST_F(ContentTables, SkinTableHoldsTheDefaultSkinAndVideoSkins) {
+  const SkinTemplate* def = SkinTemplate::Tem(101);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def, &*SkinTemplate::Dic().begin()) << "the default skin comes first";
+  EXPECT_EQ(def->obtainWay, 0);
+  EXPECT_TRUE(def->aniIcon.empty()) << "the default is the duck's own look";
+  int lastPrice = 0;
+  for (const SkinTemplate& row : SkinTemplate::Dic()) {
+    if (&row == def) continue;
+    EXPECT_EQ(row.obtainWay, static_cast<int>(SkinObtainWay::WatchVido)) << row.key;
+    EXPECT_FALSE(row.aniIcon.empty()) << row.key;
+    int price = std::stoi(row.price);
+    EXPECT_EQ(std::to_string(price), row.price) << row.key << ": a price is plain decimal text";
+    EXPECT_GT(price, lastPrice) << row.key;
+    lastPrice = price;
+  }
 }
 
 TEST_F(ContentTables, SoundRowsNameTheirClips) {
@@ -177,7 +190,7 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
     SCOPED_TRACE(language);
     UseLanguage(language);
     const bool chinese = std::string(language) == "Chinese" || std::string(language) == "CHINESE";
-    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 42u : 43u);
+    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 43u : 44u);
     for (const Differing& d : rows) {
       const StringsTemplate* row = StringsTemplate::Tem(d.key);
       const char* want = chinese ? d.chinese : d.other;
@@ -202,7 +215,7 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
 TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   UseLanguage("English");
   auto keys = Keys<StringsTemplate>();
-  ASSERT_EQ(keys.size(), 43u);
+  ASSERT_EQ(keys.size(), 44u);
   EXPECT_EQ(keys.front(), "@level");
   EXPECT_EQ(keys[5], "@next");
   EXPECT_EQ(keys[9], "tutorial_1");
@@ -210,7 +223,8 @@ TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   EXPECT_EQ(keys[34], "@Ok");
   // The save-problem notice's texts follow the dialogs' rows.
   EXPECT_EQ(keys[35], "@SaveProblem");
-  EXPECT_EQ(keys.back(), "@SaveProblem_Other");
+  EXPECT_EQ(keys[keys.size() - 2], "@SaveProblem_Other");
+  EXPECT_EQ(keys.back(), "hintHold");
 }
 
 TEST_F(ContentTables, NotificationTextsFollowTheLanguage) {

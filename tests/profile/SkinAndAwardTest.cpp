@@ -34,7 +34,7 @@ struct RecordingTracker {
   }
 };
 
-// The shipped skin table is empty; these rows stand in for a build that has skins.
+// Rows of every obtain way (the shipped table has videos only).
 class SkinTest : public test::ProfileTest {
  protected:
   void SetUp() override {
@@ -131,12 +131,30 @@ TEST_F(SkinTest, WithoutATrackerBuyingStaysQuiet) {
   EXPECT_TRUE(log.Entries().empty());
 }
 
-// The shipped table: no rows, so nothing is owned by the table and the default skin has no row.
-using ShippedSkinTableTest = test::ProfileTest;
+// The shipped table: the default skin owned by its row, the others paid for by watched videos.
+class ShippedSkinTableTest : public test::ProfileTest {
+ protected:
+  void SetUp() override {
+    test::ProfileTest::SetUp();
+    SkinTemplate::Reset();
+  }
+  static std::vector<std::string> Payable() {
+    std::vector<std::string> keys;
+    for (const SkinTemplate* r : UserModel::Inst().IsLockVideoSkin()) keys.push_back(r->key);
+    return keys;
+  }
+};
 
-TEST_F(ShippedSkinTableTest, OwnsNothingByItself) {
-  EXPECT_FALSE(UserModel::IsOwnGoods("101"));
-  EXPECT_TRUE(user().IsLockVideoSkin().empty());
+TEST_F(ShippedSkinTableTest, TheDefaultIsOwnedAndVideoSkinsBecomePayableAsVideosAreWatched) {
+  EXPECT_TRUE(UserModel::IsOwnGoods("101"));
+  EXPECT_FALSE(UserModel::IsOwnGoods("102"));
+  EXPECT_TRUE(Payable().empty());
+  UserModel::SetWatchVideoCount(2);
+  EXPECT_EQ(Payable(), (std::vector<std::string>{"102", "103"}));
+  UserModel::BuyGoods("102", true);
+  EXPECT_EQ(Payable(), (std::vector<std::string>{"103"}));
+  UserModel::SetWatchVideoCount(6);
+  EXPECT_EQ(Payable(), (std::vector<std::string>{"103", "104", "105", "106"}));
 }
 
 }  // namespace

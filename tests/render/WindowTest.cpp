@@ -29,12 +29,14 @@ TEST(WindowMath, WindowPointsBecomeBottomUpDrawablePixels) {
 
 TEST(WindowMath, DefaultSizeIsPortraitThreeByFourWithinTheDesktop) {
   struct Case { int dw, dh; };
-  for (Case c : {Case{1920, 1080}, Case{1080, 1920}, Case{800, 600}, Case{3840, 2160}}) {
+  for (Case c : {Case{1920, 1080}, Case{1080, 1920}, Case{800, 600}, Case{3840, 2160}, Case{1024, 768}}) {
     int w = 0, h = 0;
     Window::FitPortrait(c.dw, c.dh, w, h);
     EXPECT_LE(w, c.dw);
     EXPECT_LE(h, c.dh);
-    EXPECT_NEAR(static_cast<double>(w) / h, 0.75, 0.01);
+    // Exactly: a window a pixel off 3:4 views the level a hair wider, and a
+    // stored plan no longer plays in it as it was solved.
+    EXPECT_EQ(w * 4, h * 3) << w << "x" << h;
   }
 }
 
@@ -123,6 +125,20 @@ TEST_F(WindowTest, WindowDrawsEveryFrameThroughTheSameCameras) {
   EXPECT_EQ(img->width(), Screen::width());
   EXPECT_PIXEL(*img, 5, 5, kGreen);
   EXPECT_FALSE(Window::Open().ok());  // one window at a time
+}
+
+TEST_F(WindowTest, AResizedWindowHandsItsNewDrawableSizeToTheScreen) {
+  auto win = Window::Open({.title = "test", .width = 300, .height = 400, .vsync = false});
+  ASSERT_TRUE(win.ok()) << win.error();
+  engine().Frame();
+  // Portrait to landscape, as a player drags the window's corner.
+  SDL_SetWindowSize((*win)->sdlWindow(), 640, 360);
+  engine().Frame();
+  int dw = 0, dh = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize((*win)->sdlRenderer(), &dw, &dh), 0) << SDL_GetError();
+  EXPECT_EQ(Screen::width(), dw);
+  EXPECT_EQ(Screen::height(), dh);
+  EXPECT_GT(Screen::width(), Screen::height()) << "the screen is landscape now";
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ TEST_F(HomeTest, HomeScreenDrawsItsButtonsAndTheDuck) {
   ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(file));
   std::printf("home screen: %s\n", file.c_str());
 
-  // The start button is warm orange, the chapter button blue, the duck's body yellow.
+  // The start button is warm orange, the chapter button blue, the duck's body yellow above the water line.
   Rgba8 start = PixelAt(*shot, ScreenCentre(At(home, "Panel/btn_start")) + Vec2{120, 0});
   EXPECT_GT(start.r, 200);
   EXPECT_LT(start.b, 120);
   Rgba8 level = PixelAt(*shot, ScreenCentre(At(home, "Panel/btn_level")) + Vec2{0, 30});
   EXPECT_GT(level.b, 180);
   EXPECT_LT(level.r, 150);
-  Rgba8 body = PixelAt(*shot, ScreenCentre(At(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/Body")) + Vec2{60, -30});
+  Rgba8 body = PixelAt(*shot, ScreenCentre(At(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/Body")) + Vec2{60, 40});
   EXPECT_GT(body.r, 200);
   EXPECT_GT(body.g, 150);
   EXPECT_LT(body.b, 120);

@@ -3,10 +3,13 @@
 // the PNGs for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "level/GameState.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"
@@ -38,6 +41,63 @@ TEST_F(ResultRenderTest, TheResultShowsItsLitStarsAndItsButtons) {
   Rgba8 next = PixelAt(shot, ScreenCentre(result->node()->Find("Panel/Button/btn_next")) + Vec2{-90, 30});
   EXPECT_GT(next.g, 140);
   EXPECT_LT(next.r, 160) << "the next button is green";
+}
+
+// The celebration is a rain of paper, not a still picture: between two
+// moments the pieces have fallen, turned and swayed, the screen differs, and
+// after half a minute the rain still fills the window (pieces come round again).
+TEST_F(ResultRenderTest, TheConfettiFallsAndFluttersInRealTime) {
+  PlayAndWin("1012", 3);
+  Seconds(2.0f + 3 * ResultView::kStarInterval + 0.05f);
+  ResultView* result = Window<ResultView>();
+  ASSERT_NE(result, nullptr);
+  ASSERT_TRUE(Shown(result, "lahua"));
+  Node* rain = result->node()->Find("lahua");
+  Rect window = result->node()->GetComponent<ui::RectTransform>()->ScreenRect();
+  struct Seen {
+    float y, rotation, width;
+  };
+  auto look = [&] {
+    std::vector<Seen> out;
+    for (size_t i = 0; i < rain->ChildCount(); ++i) {
+      Node* piece = rain->GetChild(i);
+      if (piece->name.rfind("Piece", 0) != 0) continue;
+      Rect r = piece->GetComponent<ui::RectTransform>()->ScreenRect();
+      out.push_back({r.y + r.height * 0.5f, piece->Rotation(), piece->LocalScale().x});
+    }
+    return out;
+  };
+  Seconds(0.2f);
+  Image early = Shoot("confetti-early.png");
+  std::vector<Seen> before = look();
+  ASSERT_GE(before.size(), 10u);
+  Seconds(0.6f);
+  std::vector<Seen> after = look();
+  int fell = 0, turned = 0, flipped = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    fell += after[i].y < before[i].y - 20;
+    turned += std::fabs(Mathf::DeltaAngle(after[i].rotation, before[i].rotation)) > 5;
+    flipped += std::fabs(after[i].width - before[i].width) > 0.02f;
+  }
+  EXPECT_EQ(fell, static_cast<int>(before.size())) << "every piece falls";
+  EXPECT_GE(turned, static_cast<int>(before.size()) * 3 / 4) << "the pieces spin";
+  EXPECT_GE(flipped, static_cast<int>(before.size()) / 2) << "the strips turn over as they flutter";
+
+  Seconds(3.0f);
+  Image late = Shoot("confetti-late.png");
+  int changed = 0;
+  for (int y = 0; y < early.height(); y += 2)
+    for (int x = 0; x < early.width(); x += 2) {
+      Rgba8 a = early.At(x, y), b = late.At(x, y);
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+    }
+  EXPECT_GT(changed, 500) << "the pictures 0.2 s and 3.8 s after the burst differ";
+
+  // Half a minute on, the rain still comes down across the window.
+  Seconds(30);
+  int onScreen = 0;
+  for (const Seen& s : look()) onScreen += s.y > window.y && s.y < window.yMax();
+  EXPECT_GE(onScreen, static_cast<int>(before.size()) / 2);
 }
 
 TEST_F(ResultRenderTest, TheOfferShowsTheStarsEarnedAndItsGoldButton) {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/Image.h"
-#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "profile/tables/SkinObtainWay.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
+#include "water/DuckSkin.h"
+#include "water/DuckSkinLook.h"
 #include "tests/screens/HomeFixture.h"
 
 namespace bt::test {
@@ -27,13 +27,28 @@ class SkinTest : public HomeTest {
     AddSkin("201", "300", 1);
     AddSkin("301", "2", 2);
     AddSkin("401", "0", 3);
+    for (const char* key : {"201", "301", "401"}) WriteLook(key);
   }
-  // The skin's texture and eye effect, as a build with skins ships them.
-  void WriteSkinAssets(const std::string& key) {
-    fs::path dir = Resources::Root() / "TestSkins";
-    fs::create_directories(dir / key);
-    ASSERT_TRUE(Image(8, 8, Rgba8{200, 40, 200, 255}).SavePNG(dir / key / "mc.png"));
-    std::ofstream(dir / ("Eye" + key + "home.json")) << R"({ "name": "Eye)" << key << R"(" })";
+  void TearDown() override {
+    HomeTest::TearDown();
+    DuckSkinLook::ClearCache();
+  }
+  // A skin's look: a purple body and a hat on the head.
+  static void WriteLook(const std::string& key) {
+    fs::path dir = Resources::Root() / "TestSkins" / key;
+    fs::create_directories(dir);
+    std::ofstream(dir / "mc.json") << R"({ "name": "Look)" << key << R"(", "colors": { "Body": "#a040c0" },
+      "accessories": [ { "name": "Hat", "anchor": "Head",
+        "shapes": [ { "shape": "rect", "width": 20, "height": 10, "fill": "#202020", "offset": [0, 0.5] } ] } ] })";
+  }
+  // The skin's eye effect, as a build with one ships it.
+  static void WriteEyeEffect(const std::string& key) {
+    std::ofstream(Resources::Root() / "TestSkins" / ("Eye" + key + "home.json")) << R"({ "name": "Eye)" << key << R"(" })";
+  }
+  static const std::string& LookOn(Node* duck) {
+    static const std::string none = "<no skin>";
+    auto* skin = duck ? duck->GetComponent<DuckSkin>() : nullptr;
+    return skin ? skin->LookName() : none;
   }
   SkinStoreView* OpenStoreFromHome(HomeView* home) {
     TapNode(At(home, "SkinBtn"));
@@ -50,7 +65,7 @@ TEST_F(SkinTest, StoreHidesHomeAndClosingUnchangedShowsItAsItWas) {
   TapNode(At(store, "Panel/Close"));
   EXPECT_EQ(Manager().GetOpenWindow<SkinStoreView>(), nullptr);
   EXPECT_TRUE(home->node()->ActiveSelf());
-  EXPECT_EQ(home->mpb, nullptr);
+  EXPECT_EQ(LookOn(At(home, "Panel/mc")), "<no skin>");
   EXPECT_EQ(home->yanTrans.Get(), nullptr);
 }
 
@@ -67,8 +82,9 @@ TEST_F(SkinTest, StoreListsEveryRowWithWhatItTakes) {
   EXPECT_FALSE(Item(store, "101")->Find("Action")->GetComponent<ui::Button>()->interactable);
 }
 
-TEST_F(SkinTest, ShippedEmptyTableShowsTheEmptyNote) {
+TEST_F(SkinTest, AnEmptyTableShowsTheEmptyNote) {
   SkinTemplate::Reset();
+  SkinTemplate::msIsInit = true;
   HomeView* home = OpenHome();
   SkinStoreView* store = OpenStoreFromHome(home);
   EXPECT_TRUE(store->Items().empty());
@@ -116,7 +132,7 @@ TEST_F(SkinTest, OnlyOwnedSkinsCanBePutOn) {
 }
 
 TEST_F(SkinTest, BuyingWithCoinsOffersTheNewSkinAndUsingItDressesTheHomeDuck) {
-  WriteSkinAssets("201");
+  WriteEyeEffect("201");
   UserModel::Inst().SetMoney(300);
   HomeView* home = OpenHome();
   SkinStoreView* store = OpenStoreFromHome(home);
@@ -125,8 +141,7 @@ TEST_F(SkinTest, BuyingWithCoinsOffersTheNewSkinAndUsingItDressesTheHomeDuck) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->skin, SkinTemplate::Tem("201"));
   ASSERT_NE(dialog->skinRenderer, nullptr);
-  ASSERT_NE(dialog->skinRenderer->GetPropertyBlock(), nullptr);
-  EXPECT_NE(dialog->skinRenderer->GetPropertyBlock()->mainTexture, nullptr);
+  EXPECT_EQ(LookOn(dialog->skinRenderer->node()), "Look201");
 
   TapNode(At(dialog, "Btn/Use"));
   EXPECT_EQ(UserModel::UsedSkinKey(), "201");
@@ -135,8 +150,7 @@ TEST_F(SkinTest, BuyingWithCoinsOffersTheNewSkinAndUsingItDressesTheHomeDuck) {
 
   TapNode(At(store, "Panel/Close"));
   ASSERT_TRUE(home->node()->ActiveSelf());
-  ASSERT_NE(home->mpb, nullptr);
-  EXPECT_NE(home->mpb->mainTexture, nullptr);
+  EXPECT_EQ(LookOn(At(home, "Panel/mc")), "Look201");
   EXPECT_EQ(home->yanName, "TestSkins/Eye201home");
   Node* eye = home->yanTrans.Get();
   ASSERT_NE(eye, nullptr);

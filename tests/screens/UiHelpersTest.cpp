@@ -11,7 +11,9 @@
 #include "platform/sound/Voice.h"
 #include "screens/core/ButtonSoundEffect.h"
 #include "screens/core/DelayToDo.h"
+#include "screens/core/QuitView.h"
 #include "screens/core/UiUtils.h"
+#include "screens/core/WindowFit.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {
@@ -35,6 +37,53 @@ TEST_F(ScreensTest, TallScreensLowerTheWindowsTopEdgeBy88Units) {
     EXPECT_NEAR(rt->LaidOutRect().height, fullHeight - (c.lowered ? 88 : 0), 1e-2f);
     view->Close();
   }
+}
+
+TEST_F(ScreensTest, AFittedWindowKeepsTheDesignWholeOffTheBannerAndFollowsResizes) {
+  BannerStrip banner{100, true};
+  WindowFit::bannerSource = [&banner] { return banner; };
+  auto* view = UIManager::OpenWindow<QuitView>();
+  ASSERT_NE(view, nullptr);
+  auto* fit = view->node()->GetComponent<WindowFit>();
+  ASSERT_NE(fit, nullptr) << "the dialog's template carries the fit";
+  Utils::TallScreenAdjust(view->node());
+  auto screenRect = [&](const char* path) {
+    Node* n = path ? view->node()->Find(path) : view->node();
+    return n->GetComponent<ui::RectTransform>()->ScreenRect();
+  };
+  struct Case {
+    int w, h;
+    BannerStrip banner;
+    float top, bottom;  // the window's edges on the screen, pixels
+    bool scaled;
+  } cases[] = {
+      {1280, 720, {100, true}, 620, 0, true},       // landscape, banner along the top
+      {1280, 720, {60, false}, 720, 60, true},      // the banner moved to the bottom
+      {1080, 2340, {0, false}, 2340 - 88 * 1080.0f / 1536, 0, false},  // tall: the list inset applies
+      {1080, 1920, {0, false}, 1920, 0, false},     // resized back from tall: the inset goes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    Screen::SetSize(c.w, c.h);
+    banner = c.banner;
+    engine().RunFrames(2);
+    Rect r = screenRect(nullptr);
+    EXPECT_NEAR(r.yMax(), c.top, 1);
+    EXPECT_NEAR(r.y, c.bottom, 1);
+    EXPECT_NEAR(r.x, 0, 1);
+    EXPECT_NEAR(r.xMax(), c.w, 1);
+    EXPECT_EQ(fit->Scale() < 1, c.scaled);
+    // The dialog's own buttons sit inside, at the design spacing scaled alike.
+    for (const char* b : {"Btn_ok", "Btn_Cancel", "Panel"}) {
+      Rect br = screenRect(b);
+      EXPECT_GE(br.y, r.y - 1) << b;
+      EXPECT_LE(br.yMax(), r.yMax() + 1) << b;
+      float pixelsPerUnit = c.w / 1536.0f * fit->Scale();
+      EXPECT_NEAR(br.width, view->node()->Find(b)->GetComponent<ui::RectTransform>()->rect().width * pixelsPerUnit, 1) << b;
+    }
+  }
+  view->Close();
+  WindowFit::bannerSource = nullptr;
 }
 
 TEST(RandomIndex, FollowsTheWeightsAndNeverPicksAZeroWeight) {

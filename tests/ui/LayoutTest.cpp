@@ -69,6 +69,23 @@ TEST_F(UiTest, MatchingTheHeightScalesByTheScreenHeight) {
   EXPECT_NEAR(root->GetComponent<Canvas>()->scaleFactor, std::sqrt((1080.0f / 1536) * (1920.0f / 2048)), 1e-4f);
 }
 
+TEST_F(UiTest, ExpandKeepsTheWholeDesignOnScreensOfAnyShape) {
+  Node* root = MakeCanvas();
+  auto* scaler = root->AddComponent<CanvasScaler>();
+  scaler->screenMatchMode = ScreenMatchMode::Expand;
+  struct Case { int w, h; float factor; };
+  for (Case c : {Case{450, 1050, 450.0f / 1536}, Case{768, 1024, 0.5f}, Case{1280, 720, 720.0f / 2048},
+                 Case{2560, 1440, 1440.0f / 2048}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    Screen::SetSize(c.w, c.h);
+    engine().RunFrames(1);
+    EXPECT_NEAR(root->GetComponent<Canvas>()->scaleFactor, c.factor, 1e-4f);
+    Rect r = root->GetComponent<RectTransform>()->rect();
+    EXPECT_GE(r.width, 1536 - 0.5f);
+    EXPECT_GE(r.height, 2048 - 0.5f);
+  }
+}
+
 TEST_F(UiTest, RectsFollowAParentThatChangesSizeWithoutBeingTouched) {
   Node* root = MakeCanvas();
   Node* box = MakeRect(root, "box", {0.5f, 0.5f}, {}, {200, 100});

@@ -332,5 +332,98 @@ TEST_F(UiTest, AWindowClosedByItsOwnButtonIsGoneAndTakesNoMoreTaps) {
   EXPECT_EQ(clicks, 1);
 }
 
+// An overlay (an ad, a dialog) whose close button lies exactly over a button
+// of the screen below. The player's finger goes for the close button; when
+// the overlay goes first, that tap must not land on what it uncovers.
+TEST_F(UiTest, ATapMeantForAnOverlaysCloseButtonNeverReachesWhatLiesUnderIt) {
+  Node* canvas = MakeCanvas();
+  int below = 0;
+  Counts under;
+  Button* skip = MakeButton(canvas, "SkipBtn", {384, 512}, {160, 120}, &below);
+  Listen(skip->node(), &under);
+  Node* overlay = MakeFullPanel(canvas, "Video");
+  int closes = 0;
+  Button* close = MakeButton(overlay, "Cancel", {384, 512}, {200, 100}, &closes);
+  EventSystem& events = EventSystem::Get();
+  auto closeOverlay = [&] {
+    events.GuardSpot(close->node());
+    overlay->SetActive(false);
+  };
+  close->onClick.Add(closeOverlay);
+  auto showOverlay = [&] {
+    overlay->SetActive(true);
+    engine().RunFrames(1);
+  };
+  const float guard = events.revealGuard;
+
+  // 1. The tap that closes it: the close button clicks, the button below does not,
+  //    and neither does a second tap right behind it.
+  Tap({384, 512});
+  EXPECT_EQ(closes, 1);
+  Tap({384, 512});
+  EXPECT_EQ(below, 0) << "a double tap on the close button";
+  EXPECT_EQ(under.down, 0);
+  // Once the spot has shown the button for a moment, it is an ordinary button.
+  engine().RunFrames(static_cast<int>(guard * 60) + 1);
+  Tap({384, 512});
+  EXPECT_EQ(below, 1);
+
+  // 2. The overlay ends by itself while the finger is on its close button:
+  //    the release reaches nothing.
+  showOverlay();
+  Input::Get().Press({384, 512});
+  engine().RunFrames(2);
+  closeOverlay();
+  engine().RunFrames(2);
+  Input::Get().Release({384, 512});
+  engine().RunFrames(2);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(closes, 1);
+  engine().RunFrames(static_cast<int>(guard * 60) + 1);
+
+  // 3. It ends by itself and a curtain covers the screen for a second: the
+  //    guard waits for the button to show, so the tap that arrives as the
+  //    curtain lifts is still ignored; a later one works.
+  showOverlay();
+  Node* curtain = MakeFullPanel(canvas, "Transition", {0, 0, 0, 1});
+  closeOverlay();
+  engine().RunFrames(60);
+  curtain->SetActive(false);
+  engine().RunFrames(1);
+  Tap({384, 512});
+  EXPECT_EQ(below, 1) << "the first tap after the curtain";
+  EXPECT_TRUE(events.HasGuardedSpots());
+  engine().RunFrames(static_cast<int>(guard * 60) + 1);
+  EXPECT_FALSE(events.HasGuardedSpots());
+  Tap({384, 512});
+  EXPECT_EQ(below, 2);
+  Tap({100, 100});  // the rest of the screen was never guarded
+  EXPECT_EQ(below, 2);
+}
+
+// A control that goes away under a held finger ends the gesture: the finger
+// released elsewhere drops nothing and clicks nothing.
+TEST_F(UiTest, AGestureWhosePressedControlIsHiddenEndsThere) {
+  Node* canvas = MakeCanvas();
+  int clicks = 0, other = 0;
+  Button* b = MakeButton(canvas, "btn", {384, 512}, {200, 100}, &clicks);
+  Counts c;
+  Listen(b->node(), &c);
+  MakeButton(canvas, "under", {384, 200}, {200, 100}, &other);
+  Input::Get().Press({384, 512});
+  engine().RunFrames(2);
+  b->node()->SetActive(false);
+  engine().RunFrames(1);
+  b->node()->SetActive(true);
+  engine().RunFrames(1);
+  Input::Get().Release({384, 512});
+  engine().RunFrames(2);
+  EXPECT_EQ(clicks, 0) << "shown again under the same finger, it still gets no click";
+  EXPECT_EQ(c.down, 1);
+  EXPECT_EQ(other, 0);
+  Tap({384, 512});
+  EXPECT_EQ(clicks, 1) << "the next tap is a tap again";
+}
+
 }  // namespace
 }  // namespace bt::test

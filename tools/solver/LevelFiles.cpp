@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/resources/InstallPaths.h"
+#include "level/format/HintScript.h"
 #include "level/format/LevelDocument.h"
 #include "level/format/LevelLimits.h"
 #include "level/format/NumberFormat.h"
@@ -17,7 +19,7 @@ std::vector<std::string> OfficialKeys() {
   return keys;
 }
 
-std::filesystem::path LevelsDir() { return BRIMTIDE_SOURCE_LEVELS; }
+std::filesystem::path LevelsDir() { return InstallPaths::LevelsDir(); }
 
 Result<std::string> ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -43,6 +45,10 @@ Result<std::vector<HintTap>> ReadHintTaps(const std::string& json) {
   std::stringstream steps(script);
   std::string step;
   while (std::getline(steps, step, '+')) {
+    auto parsed = HintScript::ParseStep(step);
+    if (!parsed) return R::Fail(parsed.error());
+    // The search makes its own pours; only the taps are the level's.
+    if (parsed->kind == HintStep::Kind::Pour) continue;
     // "t:(x,y)", the form the hint display reads.
     size_t colon = step.find(':');
     size_t comma = step.find(',', colon == std::string::npos ? 0 : colon);
@@ -57,55 +63,6 @@ Result<std::vector<HintTap>> ReadHintTaps(const std::string& json) {
     taps.push_back({*t, {*x, *y}});
   }
   return taps;
-}
-
-Result<Solutions> ReadSolutions(const std::filesystem::path& file) {
-  using R = Result<Solutions>;
-  Solutions out;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return out;
-  auto text = ReadText(file);
-  if (!text) return R::Fail(text.error());
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return R::Fail(file.string() + " is not a JSON object");
-  for (auto& [key, value] : doc.items()) {
-    if (!value.is_object() || !value.contains("plan")) return R::Fail(key + ": a solution needs a \"plan\"");
-    auto plan = Plan::FromJson(value["plan"]);
-    if (!plan) return R::Fail(key + ": " + plan.error());
-    Solution s;
-    s.plan = std::move(*plan);
-    s.particles = value.value("particles", 0);
-    s.stars = value.value("stars", 0);
-    s.frame = value.value("frame", 0);
-    s.seed = value.value("seed", 0u);
-    out[key] = std::move(s);
-  }
-  return out;
-}
-
-Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& solutions) {
-  std::string text = "{\n";
-  bool first = true;
-  for (const auto& [key, s] : solutions) {
-    if (!first) text += ",\n";
-    first = false;
-    text += "  \"" + key + "\": {\"particles\": " + std::to_string(s.particles) + ", \"stars\": " +
-            std::to_string(s.stars) + ", \"frame\": " + std::to_string(s.frame) +
-            ", \"seed\": " + std::to_string(s.seed) + ",\n    \"plan\": " + s.plan.ToJson().dump() + "}";
-  }
-  text += "\n}\n";
-  std::filesystem::path part = file;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return Result<bool>::Fail("cannot write " + part.string());
-    out << text;
-    if (!out.flush()) return Result<bool>::Fail("cannot write " + part.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) return Result<bool>::Fail("cannot replace " + file.string() + ": " + ec.message());
-  return true;
 }
 
 }  // namespace bt::solver

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/game/GameSetup.h"
+#include "app/play/TimelinePlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -93,12 +94,7 @@ LevelSession::~LevelSession() {
 
 LevelStage* LevelSession::Stage() const { return LevelStage::CurStageInst; }
 
-Vec2 LevelSession::ScreenOf(Vec2 world) {
-  Camera* cam = Camera::main();
-  if (!cam) return world;
-  Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
-  return {s.x, s.y};
-}
+Vec2 LevelSession::ScreenOf(Vec2 world) { return play::TimelinePlayer::ScreenOf(world); }
 
 void LevelSession::Press(Vec2 world) {
   Input::Get().Press(ScreenOf(world));
@@ -178,31 +174,13 @@ RunResult RunPlan(const std::string& key, const std::string& json, const Plan& p
     r.error = s.LoadError();
     return r;
   }
-  bool stop = false;
+  // The plan's input, played as the game's --replay plays it.
+  play::TimelinePlayer player(plan.ToTimeline());
+  const int end = player.timeline().length + options.settleFrames;
   DuckRest duckRest;
-  for (const PlanStep& step : plan.steps) {
-    if (stop) break;
-    switch (step.op) {
-      case PlanStep::Op::Press: s.Press({step.x, step.y}); break;
-      case PlanStep::Op::Move: s.Move({step.x, step.y}); break;
-      case PlanStep::Op::Release: s.Release(); break;
-      case PlanStep::Op::Tap:
-        s.Tap({step.x, step.y});
-        if (r.endFrame < 0 && (s.Won() || s.Failed())) {
-          r.endFrame = s.Frame();
-          r.won = s.Won();
-          r.failed = s.Failed();
-          r.particles = s.Particles();
-          stop = options.stopAtEnd;
-        }
-        break;
-      case PlanStep::Op::Hold:
-      case PlanStep::Op::Wait: stop = Step(s, duckRest, step.frames, r, options); break;
-    }
-  }
-  if (!stop) {
-    s.Release();
-    Step(s, duckRest, options.settleFrames, r, options);
+  while (s.Frame() < end) {
+    player.QueueDue(s.Frame());
+    if (Step(s, duckRest, 1, r, options)) break;
   }
   if (r.stopped) {
     r.frames = s.Frame();

@@ -14,7 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
-#include "tools/solver/Plan.h"
+#include "app/play/Plan.h"
 
 namespace bt {
 class Engine;
@@ -24,13 +24,16 @@ class LevelStage;
 
 namespace bt::solver {
 
+using play::Plan;
+using play::PlanStep;
+
 /// Seed every run starts from unless told otherwise (the tests' seed).
-inline constexpr uint32_t kDefaultSeed = 12345;
+inline constexpr uint32_t kDefaultSeed = play::kDefaultSeed;
 
 struct RunOptions {
   uint32_t seed = kDefaultSeed;
   /// Frames played after the plan's last step while waiting for the duck.
-  int settleFrames = 8 * 60;
+  int settleFrames = play::kSettleFrames;
   /// Stop as soon as the stage is won or lost.
   bool stopAtEnd = true;
 };

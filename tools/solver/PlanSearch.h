@@ -19,7 +19,7 @@
 #include <string>
 
 #include "tools/solver/LevelRunner.h"
-#include "tools/solver/Plan.h"
+#include "app/play/Plan.h"
 
 namespace bt::solver {
 

@@ -7,6 +7,7 @@
 //   brimtide-solve play KEY X FRAMES        pour at X for FRAMES and report
 //                  [--shot PNG --at S]      or draw the view S seconds in
 //   brimtide-solve thumbs [KEY...] [--out DIR]
+//   brimtide-solve hints [KEY...] [--check]    hint scripts from the stored plans
 //
 // --levels DIR reads the documents from DIR (a level in the making).
 //
@@ -28,8 +29,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/resources/InstallPaths.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
+#include "tools/solver/HintScripts.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -72,6 +75,7 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
+               "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
                "                    then depends on the machine's speed; default: no limit)\n"
@@ -262,7 +266,16 @@ int Status(bool ok) {
   return ok ? 0 : 1;
 }
 
+// An installed copy never writes into the installed data folder (it belongs
+// to the package) nor into the tree it was built from: it needs --out.
+bool RefusedInstalledDefault(const Args& a) {
+  if (!a.out.empty() || !bt::InstallPaths::DataDir()) return false;
+  std::cerr << "brimtide-solve: " << a.command << " writes into the installed data folder by default; give --out PATH\n";
+  return true;
+}
+
 int Solve(const Args& a) {
+  if (RefusedInstalledDefault(a)) return 2;
   std::filesystem::path file = a.out.empty() ? bs::LevelsDir() / "solutions.json" : std::filesystem::path(a.out);
   auto stored = bs::ReadSolutions(file);
   if (!stored) {
@@ -462,6 +475,7 @@ int Play(int argc, char** argv) {
 }
 
 int Thumbs(const Args& a) {
+  if (RefusedInstalledDefault(a)) return 2;
   std::filesystem::path dir =
       a.out.empty() ? std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "LevelConfig" / "LevelTexture" : std::filesystem::path(a.out);
   bool ok = true;
@@ -486,6 +500,7 @@ int main(int argc, char** argv) {
   Args a;
   gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "hints") return bs::HintsCommand(argc, argv);
   if (!Parse(argc, argv, a)) return Usage();
   bt::Log::SetEnabled(a.verbose);
   if (a.verbose) bt::Log::AddTerminalSink();

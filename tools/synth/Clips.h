@@ -23,6 +23,7 @@ Buffer Draw();
 Buffer Win();
 Buffer Ga();
 Buffer Pop();
+Buffer Fail();
 Buffer Coins();
 Buffer Award();
 /// The background music loop.

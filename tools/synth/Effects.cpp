@@ -226,6 +226,29 @@ Buffer Pop() {
   return b;
 }
 
+Buffer Fail() {
+  // A missed try: two soft brass notes falling a third, the second sagging
+  // flat as it fades, the "aw" of a level that starts over.
+  Buffer b;
+  MixInto(b, Brass(NoteHz(64), 0.16f, 0.02f, 0.08f), 0, 0.8f);  // E4
+  const float seconds = 0.42f, release = 0.18f;
+  Buffer last(Samples(seconds + release));
+  Svf filter;
+  double phase = 0;
+  for (size_t i = 0; i < last.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float env = Ahr(t, 0.03f, seconds - 0.03f, release);
+    float hz = NoteHz(60) * (1.0f - 0.06f * std::min(1.0f, t / (seconds + release)));  // C4, sagging
+    phase += hz / kRate;
+    float raw = SoftPulse(phase, 0.3f, 14) * 0.6f + Sine(phase) * 0.4f;
+    last[i] = filter.Process(raw, 350 + 1800 * env, 0.8f).low * env;
+  }
+  MixInto(b, last, Samples(0.2f));
+  Declick(b);
+  Normalize(b, 0.7f);
+  return b;
+}
+
 Buffer Coins() {
   // Coins dropping into a purse: a two-note coin blip, three times, each a bit softer.
   Buffer b;
@@ -257,7 +280,7 @@ const std::vector<ClipRecipe>& AllClips() {
   static const std::vector<ClipRecipe> clips = {
       {"button", Button}, {"newbutton", NewButton}, {"portal", Portal}, {"star", Star},
       {"intowater", IntoWater}, {"draw", Draw}, {"win", Win}, {"ga", Ga},
-      {"pop", Pop}, {"coins", Coins}, {"award", Award}, {"bg", Bg},
+      {"pop", Pop}, {"fail", Fail}, {"coins", Coins}, {"award", Award}, {"bg", Bg},
   };
   return clips;
 }

@@ -1,6 +1,8 @@
 // A player's plan for one level: the touches a player makes, step by step,
 // in world units and 60 Hz frames. Plans are what the solver searches, what
-// levels/solutions.json stores and what the level tests replay.
+// levels/solutions.json stores, what the level tests replay and what the
+// game's --replay plays; all of them play it as the timeline ToTimeline
+// makes, through one TimelinePlayer.
 #pragma once
 
 #include <string>
@@ -8,8 +10,9 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Result.h"
+#include "app/play/Timeline.h"
 
-namespace bt::solver {
+namespace bt::play {
 
 struct PlanStep {
   enum class Op { Press, Hold, Move, Release, Tap, Wait };
@@ -37,6 +40,11 @@ struct Plan {
   static Result<Plan> FromJson(const Json& steps);
   /// One line for a person: "press(-3,8) hold 60 release wait 240".
   std::string Describe() const;
+  /// The plan as input on the fixed step, world points as given: a press,
+  /// move or tap at the step's frame, a release only while pressed, a tap
+  /// down for one frame and up the next, and the finger lifted after the
+  /// last step if it is still down.
+  Timeline ToTimeline() const;
 };
 
-}  // namespace bt::solver
+}  // namespace bt::play

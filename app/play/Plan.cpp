@@ -1,10 +1,10 @@
-#include "tools/solver/Plan.h"
+#include "app/play/Plan.h"
 
 #include <cmath>
 
 #include "level/format/NumberFormat.h"
 
-namespace bt::solver {
+namespace bt::play {
 
 namespace {
 
@@ -92,6 +92,45 @@ Result<Plan> Plan::FromJson(const Json& steps) {
   return plan;
 }
 
+Timeline Plan::ToTimeline() const {
+  Timeline t;
+  int frame = 0;
+  bool pressed = false;
+  auto add = [&](TimedInput::Kind kind, TimedInput::Space space, Vec2 at, int when) {
+    TimedInput in;
+    in.frame = when;
+    in.kind = kind;
+    in.space = space;
+    in.at = at;
+    t.inputs.push_back(in);
+  };
+  using K = TimedInput::Kind;
+  using S = TimedInput::Space;
+  for (const PlanStep& s : steps) {
+    switch (s.op) {
+      case PlanStep::Op::Press:
+        add(K::Press, S::World, {s.x, s.y}, frame);
+        pressed = true;
+        break;
+      case PlanStep::Op::Move: add(K::Move, S::World, {s.x, s.y}, frame); break;
+      case PlanStep::Op::Release:
+        if (pressed) add(K::Release, S::None, {}, frame);
+        pressed = false;
+        break;
+      case PlanStep::Op::Tap:
+        add(K::Press, S::World, {s.x, s.y}, frame);
+        add(K::Release, S::World, {s.x, s.y}, frame + 1);
+        frame += 2;
+        break;
+      case PlanStep::Op::Hold:
+      case PlanStep::Op::Wait: frame += s.frames; break;
+    }
+  }
+  if (pressed) add(K::Release, S::None, {}, frame);
+  t.length = frame;
+  return t;
+}
+
 std::string Plan::Describe() const {
   std::string out;
   for (const PlanStep& s : steps) {
@@ -103,4 +142,4 @@ std::string Plan::Describe() const {
   return out;
 }
 
-}  // namespace bt::solver
+}  // namespace bt::play

@@ -1,0 +1,99 @@
+#include "app/play/GameStart.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
+#include "app/windows/ProfileStoreNotice.h"
+#include "editor/EditorComponents.h"
+#include "editor/EditorScene.h"
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "level/LevelStage.h"
+#include "level/scene/GameScene.h"
+#include "level/scene/GameSceneHooks.h"
+#include "mechanisms/LevelObjectPicker.h"
+#include "platform/analytics/LarkspurHelper.h"
+#include "platform/startup/ApplicationScene.h"
+#include "profile/UserModel.h"
+#include "screens/HomeView.h"
+
+namespace bt {
+
+namespace {
+
+// The folder of a fresh profile, while one is in use.
+std::filesystem::path& FreshProfileDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+bool OpenFreshProfile() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "brimtide-run-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "brimtide: cannot make a folder for the run's profile; it is held in memory\n");
+    Store::Open("");  // fails, and the run plays on a store in memory
+    return false;
+  }
+  FreshProfileDir() = pattern;
+  return Store::Open(FreshProfileDir() / Store::kFileName).ok();
+}
+
+}  // namespace
+
+void StartGame(const GameStartOptions& o) {
+  if (o.editor) {
+    // The editor scene alone: no start-up object, no home window, no ads.
+    RegisterGameComponents();
+    RegisterGameKinds();
+    RegisterEditorComponents();
+    Store::OpenDefault();
+    EditorScene::commandLineFolder = o.levels;
+    // "levels/" names the same folder as "levels"; file paths join with "/".
+    while (EditorScene::commandLineFolder.size() > 1 && EditorScene::commandLineFolder.back() == '/')
+      EditorScene::commandLineFolder.pop_back();
+    RegisterEditorScene();
+    Engine::Get().LoadScene(EditorScene::kSceneName);
+    return;
+  }
+  RegisterGameComponents();
+  RegisterGameKinds();
+  InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
+  RegisterGameWindows();  // the home window opens on the game scene's first frame
+  // Without a home window the scene's first frame starts the last level itself.
+  if (o.play) GameSceneHooks::Get().openHomeView = nullptr;
+  // A level run builds its level after the first frame, as the solver does.
+  if (o.levelRun) GameSceneHooks::Get().openHomeView = [] {};
+  if (o.freshProfile) OpenFreshProfile();
+  else OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
+  if (!UserModel::Inst().LoadLevelData())
+    std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
+  HomeView::devPanel = o.dev;
+  RegisterGameScene();
+  // The first scene holds the start-up object alone; it brings the platform
+  // services up and loads "GameScene" itself.
+  ApplicationScene::verboseLog = o.verbose;
+  RegisterApplicationScene();
+  Engine::Get().LoadScene(ApplicationScene::kSceneName);
+}
+
+void StopGame() {
+  Engine* engine = Engine::Current();
+  if (engine) LevelStage::DestroyWorld(false);
+  LarkspurHelper::Shutdown();  // its offline queue saves into the store before the store closes
+  UserModel::DestroyInst();
+  Store::Close();
+  if (!FreshProfileDir().empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(FreshProfileDir(), ec);
+    FreshProfileDir().clear();
+  }
+}
+
+}  // namespace bt

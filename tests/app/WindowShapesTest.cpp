@@ -1,0 +1,459 @@
+// Every window of the game on screens from 9:21 portrait to 16:9 landscape,
+// and on a high-DPI screen, played the way the player meets them: home and
+// its settings, the skin store, the chapters and their lock notice, the level
+// list scrolled to its end, a level with its HUD, the quit dialog, a won
+// level's result, and the small dialogs. What is judged is what the player
+// sees: every control whole on the screen and clear of the ad banner, the
+// controls that sit side by side not covering each other, texts big enough
+// to read. Landscape once cut the home window's start button and laid the
+// level button over the title; the banner hid the level list's last row.
+//
+// BRIMTIDE_KEEP_SHOTS=folder keeps a picture of every window at every shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
+#include "level/hud/LevelUIView.h"
+#include "level/scene/GameScene.h"
+#include "level/scene/PBase.h"
+#include "mechanisms/LevelObjectPicker.h"
+#include "mechanisms/hints/HinttipsView.h"
+#include "platform/ads/ADSManager.h"
+#include "platform/ads/AdsCommon.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/NimbusUtils.h"
+#include "profile/UserModel.h"
+#include "screens/ChapterItemView.h"
+#include "screens/ChapterView.h"
+#include "screens/HomeView.h"
+#include "screens/LevelItemView.h"
+#include "screens/LevelListView.h"
+#include "screens/MultMoneyView.h"
+#include "screens/NewSkinView.h"
+#include "screens/ResultView.h"
+#include "screens/SkinStoreView.h"
+#include "screens/ThreeStarView.h"
+#include "screens/core/QuitView.h"
+#include "screens/core/SaveProblemView.h"
+#include "screens/core/UIManager.h"
+#include "tests/support/TestEngine.h"
+
+namespace bt::test {
+namespace {
+
+/// A screen: its drawable size in pixels and how many pixels make one window point.
+struct Shape {
+  const char* name;
+  int w, h;
+  float dpi;
+};
+
+const Shape kShapes[] = {
+    {"Portrait9x21", 540, 1260, 1},  {"Portrait9x20", 450, 1000, 1},   {"Portrait3x4", 768, 1024, 1},
+    {"Landscape10x7", 1000, 700, 1}, {"Landscape16x9", 1280, 720, 1}, {"HighDpi16x9", 2560, 1440, 2},
+    {"HighDpiPortrait3x4", 1536, 2048, 2},
+};
+
+/// The smallest text a player reads comfortably, in window points.
+constexpr float kReadablePoints = 9;
+
+bool Overlap(const Rect& a, const Rect& b, float slack = 1) {
+  return a.x + slack < b.xMax() && b.x + slack < a.xMax() && a.y + slack < b.yMax() && b.y + slack < a.yMax();
+}
+
+std::string Describe(const Rect& r) {
+  return "[" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+         std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + "]";
+}
+
+// The game as the binary starts it, on a screen of `shape`, with the ad banner up.
+class GameOnScreen : public EngineTest {
+ protected:
+  explicit GameOnScreen(Shape s) : shape(s) {}
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::SetSize(shape.w, shape.h);
+    Store::Open(TempDir() / "profile.db");
+    UserModel::DestroyInst();
+    // A host of this test's own: its banner state must not come from the last one.
+    NimbusUtils::SetHost(std::make_unique<DesktopHost>());
+    RegisterGameComponents();
+    RegisterGameKinds();
+    InstallLevelObjectPicker();
+    RegisterGameWindows();
+    ASSERT_TRUE(UserModel::Inst().LoadLevelData());
+    // A returning player: the first chapter passed with one star each, so
+    // every tile of its list shows its stars and the second chapter stays closed.
+    for (int key = 1001; key <= 1010; ++key) UserModel::Inst().SavePassLevel(std::to_string(key), 1);
+    RegisterGameScene();
+    engine().LoadScene("GameScene");
+    engine().RunFrames(1);
+    // The advertising manager shows its banner at once, as at start-up.
+    Node* ads = Node::Create("Ads");
+    ads->AddComponent<ADSManager>();
+    engine().RunFrames(3);
+    manager = UIManager::GetInst(true);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GT(AdsCommon::GetAdsRealSize().y, 0) << "the banner must show for the windows to avoid it";
+  }
+  void TearDown() override {
+    LevelStage::DestroyWorld(false);
+    EngineTest::TearDown();
+    UserModel::DestroyInst();
+    Store::Close();
+    Screen::SetSize(768, 1024);
+  }
+
+  // --- the player's hand ---------------------------------------------------------------
+  // A point the OS reports in window points (origin top-left), turned into
+  // engine pixels the way the window does: on a high-DPI screen a wrong
+  // mapping taps beside every control.
+  Vec2 FromWindowPoint(Vec2 drawable) const {
+    int ww = static_cast<int>(shape.w / shape.dpi), wh = static_cast<int>(shape.h / shape.dpi);
+    float px = drawable.x / shape.dpi, py = (shape.h - drawable.y) / shape.dpi;
+    return Window::ToEnginePoint(px, py, ww, wh, shape.w, shape.h);
+  }
+  void Tap(Node* n, const std::string& what) {
+    ASSERT_NE(n, nullptr) << what;
+    Rect r = Px(n);
+    Vec2 at = FromWindowPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    Input::Get().Press(at);
+    engine().RunFrames(2);
+    Input::Get().Release(at);
+    engine().RunFrames(2);
+  }
+  void Drag(Vec2 from, Vec2 to) {
+    Input::Get().Press(FromWindowPoint(from));
+    engine().RunFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+      Input::Get().Move(FromWindowPoint(from + (to - from) * (i / 10.0f)));
+      engine().RunFrames(1);
+    }
+    Input::Get().Release(FromWindowPoint(to));
+    engine().RunFrames(30);
+  }
+  /// Until the black transition has lifted (it takes every tap while it shows).
+  void WaitForCurtain() {
+    ASSERT_GE(FramesUntil([&] { return !manager->transitionImage->node()->ActiveInHierarchy(); }, 120), 0);
+  }
+  int FramesUntil(const std::function<bool()>& done, int max) {
+    for (int f = 0; f < max; ++f) {
+      if (done()) return f;
+      engine().RunFrames(1);
+    }
+    return done() ? max : -1;
+  }
+
+  // --- what the player sees ------------------------------------------------------------
+  static Rect Px(Node* n) { return n->GetComponent<ui::RectTransform>()->ScreenRect(); }
+  float Banner() const { return AdsCommon::GetAdsRealSize().y; }
+
+  Node* Part(BaseView* view, const std::string& path) {
+    Node* n = view ? view->node()->Find(path) : nullptr;
+    EXPECT_NE(n, nullptr) << path;
+    return n;
+  }
+  /// Whole on the screen and above the banner along the bottom edge.
+  void ExpectShown(Node* n, const std::string& what) {
+    if (!n) return;
+    EXPECT_TRUE(n->ActiveInHierarchy()) << what << " is hidden";
+    Rect r = Px(n);
+    EXPECT_GE(r.x, -1) << what << " is cut at the left " << Describe(r);
+    EXPECT_LE(r.xMax(), shape.w + 1) << what << " is cut at the right " << Describe(r);
+    EXPECT_LE(r.yMax(), shape.h + 1) << what << " is cut at the top " << Describe(r);
+    EXPECT_GE(r.y, Banner() - 1) << what << " lies under the banner " << Describe(r) << " banner " << Banner();
+  }
+  void ExpectApart(Node* a, Node* b, const std::string& what) {
+    if (!a || !b) return;
+    EXPECT_FALSE(Overlap(Px(a), Px(b))) << what << ": " << Describe(Px(a)) << " over " << Describe(Px(b));
+  }
+  void ExpectReadable(Node* n, const std::string& what) {
+    auto* text = n ? n->GetComponent<ui::Text>() : nullptr;
+    ASSERT_NE(text, nullptr) << what;
+    float units = n->GetComponent<ui::RectTransform>()->rect().height;
+    float pixelsPerUnit = units > 0 ? Px(n).height / units : 0;
+    int size = text->UsedFontSize() > 0 ? text->UsedFontSize() : text->fontSize;
+    EXPECT_GE(size * pixelsPerUnit / shape.dpi, kReadablePoints) << what << " is too small to read";
+  }
+  /// Every control shown, each text readable, the pairs that sit side by side apart.
+  void ExpectLaidOut(BaseView* view, const std::string& window, const std::vector<std::string>& controls,
+                     const std::vector<std::string>& texts, const std::vector<std::pair<std::string, std::string>>& apart) {
+    SCOPED_TRACE(window);
+    ASSERT_NE(view, nullptr) << window << " is not open";
+    for (const std::string& c : controls) ExpectShown(Part(view, c), c);
+    for (const std::string& t : texts) ExpectReadable(Part(view, t), t);
+    // And every other text that shows, down to the smallest note.
+    for (auto* t : view->node()->GetComponentsInChildren<ui::Text>())
+      if (t->node()->ActiveInHierarchy() && !t->text.empty()) ExpectReadable(t->node(), t->node()->Path() + " \"" + t->text + "\"");
+    for (auto& [a, b] : apart) ExpectApart(Part(view, a), Part(view, b), a + " / " + b);
+    Keep(window);
+  }
+  void Keep(const std::string& window) {
+    const char* keep = std::getenv("BRIMTIDE_KEEP_SHOTS");
+    if (!keep) return;
+    auto file = std::filesystem::path(keep) / (std::string(shape.name) + "-" + window + ".png");
+    auto saved = RenderSystem::Get().SaveScreenshot(file.string());
+    EXPECT_TRUE(saved.ok()) << saved.error();
+  }
+  /// What a level object's sprites cover on the screen; empty without sprites.
+  static Rect SpriteOnScreen(Node* object) {
+    Camera* cam = Camera::main();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto* sr : object->GetComponentsInChildren<SpriteRenderer>()) {
+      if (!sr->node()->ActiveInHierarchy()) continue;
+      Rect local = sr->LocalBounds();
+      const Affine2& m = sr->node()->WorldMatrix();
+      for (Vec2 c : {Vec2{local.x, local.y}, Vec2{local.xMax(), local.y}, Vec2{local.x, local.yMax()},
+                     Vec2{local.xMax(), local.yMax()}}) {
+        Vec2 w = m.Apply(c);
+        Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+      }
+    }
+    return x1 < x0 ? Rect{} : Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+
+  Shape shape{};
+  UIManager* manager = nullptr;
+};
+
+class WindowShapes : public GameOnScreen, public ::testing::WithParamInterface<Shape> {
+ protected:
+  WindowShapes() : GameOnScreen(GetParam()) {}
+};
+
+TEST_P(WindowShapes, EveryWindowIsWholeAndClearOfTheBanner) {
+  // Home, and its settings panel.
+  HomeView* home = manager->GetOpenWindow<HomeView>();
+  ExpectLaidOut(home, "home", {"Panel/btn_start", "Panel/btn_level", "Coinsboard", "btn_setting", "SkinBtn", "Title/Text"},
+                {"Panel/btn_start/level", "Panel/btn_level/Label", "Coinsboard/Count", "SkinBtn/Label"},
+                {{"Panel/btn_start", "Coinsboard"}, {"Panel/btn_start", "Title/Text"}, {"Panel/btn_level", "Title/Text"},
+                 {"Panel/btn_start", "Panel/btn_level"}, {"Panel/btn_start", "btn_setting"}, {"Coinsboard", "Title/Text"},
+                 {"btn_setting", "Title/Text"}, {"SkinBtn", "Panel/btn_level"}});
+  Tap(Part(home, "btn_setting"), "settings");
+  ExpectLaidOut(home, "settings", {"Settine/btn_music", "Settine/btn_sound", "Settine/btn_shock"}, {"Settine/btn_music/Label"},
+                {{"Settine", "Coinsboard"}, {"Settine", "Panel/btn_start"}});
+  Tap(Part(home, "btn_setting"), "settings");
+
+  // The skin store hides home while it is open.
+  Tap(Part(home, "SkinBtn"), "skin button");
+  auto* store = manager->GetOpenWindow<SkinStoreView>();
+  ExpectLaidOut(store, "skins", {"Panel", "Panel/Close", "Panel/List"}, {"Panel/Empty"}, {{"Panel/Close", "Panel/List"}});
+  if (store) Tap(Part(store, "Panel/Close"), "store close");
+  ASSERT_EQ(manager->GetOpenWindow<SkinStoreView>(), nullptr);
+
+  // Chapters, and the notice of a closed one.
+  Tap(Part(home, "Panel/btn_level"), "level button");
+  auto* chapters = manager->GetOpenWindow<ChapterView>();
+  ASSERT_NE(chapters, nullptr);
+  ASSERT_GE(chapters->itemList.size(), 2u);
+  Node* card0 = chapters->itemList[0]->node();
+  ExpectLaidOut(chapters, "chapters", {"Top/btn_back", "Top/StarNum", "Top/Title", "Panel/Scroll View/Viewport"},
+                {"Top/Title", "Top/StarNum/Text"},
+                {{"Top/btn_back", "Top/Title"}, {"Top/StarNum", "Top/Title"}, {"Chapter", "Panel/Scroll View/Viewport"},
+                 {"Top", "Chapter"}});
+  ExpectShown(card0, "first chapter card");
+  ExpectReadable(card0->Find("NameDi/chapterName"), "chapter name");
+  ExpectReadable(card0->Find("StarNum/Text"), "chapter stars");
+  Tap(chapters->itemList[1]->node()->Find("Select"), "closed chapter");
+  auto* notice = manager->GetOpenWindow<HinttipsView>();
+  ExpectLaidOut(notice, "chapter-notice", {"Panel", "Btn_ok"}, {"Btn_ok/@Ok"}, {});
+  if (notice) Tap(Part(notice, "Btn_ok"), "notice ok");
+
+  // The level list, scrolled to its last row: the banner must not hide its stars.
+  Tap(card0->Find("Select"), "first chapter");
+  auto* list = manager->GetOpenWindow<LevelListView>();
+  ASSERT_NE(list, nullptr);
+  ExpectLaidOut(list, "levels", {"Top/btn_back", "Top/StarNum", "Chapter", "Panel/Scroll View/Viewport"},
+                {"Chapter/tx_chapter", "Chapter/tx_star"},
+                {{"Top/btn_back", "Top/Title"}, {"Top/StarNum", "Top/Title"}, {"Chapter", "Panel/Scroll View/Viewport"},
+                 {"Top", "Chapter"}});
+  Rect view = Px(Part(list, "Panel/Scroll View/Viewport"));
+  for (int i = 0; i < 4; ++i)
+    Drag({view.x + view.width * 0.5f, view.y + view.height * 0.2f}, {view.x + view.width * 0.5f, view.yMax() - 2});
+  LevelItemView* last = nullptr;
+  for (LevelItemView* item : list->itemList)
+    if (item->curData && item->curData->key == "1010") last = item;
+  ASSERT_NE(last, nullptr) << "the last level's tile is not in view after scrolling to the end";
+  Rect stars = Px(last->node()->Find("StarControl"));
+  EXPECT_GE(stars.y, view.y - 1) << "the last row's stars are clipped at the bottom of the list";
+  EXPECT_LE(stars.yMax(), view.yMax() + 1);
+  ExpectShown(last->node()->Find("StarControl"), "last row's stars");
+  ExpectReadable(last->node()->Find("tx_level"), "tile label");
+  Keep("levels-end");
+  for (int i = 0; i < 4; ++i)
+    Drag({view.x + view.width * 0.5f, view.yMax() - view.height * 0.2f}, {view.x + view.width * 0.5f, view.y + 2});
+  LevelItemView* first = nullptr;
+  for (LevelItemView* item : list->itemList)
+    if (item->curData && item->curData->key == "1001") first = item;
+  ASSERT_NE(first, nullptr);
+  Tap(first->node()->Find("Select"), "level 1");
+  ASSERT_GE(FramesUntil([&] { return manager->GetOpenWindow<LevelUIView>() && LevelStage::CurStageInst; }, 120), 0);
+  WaitForCurtain();
+
+  // The level: the HUD's controls apart, the tutorial board and every object whole and clear of the HUD.
+  auto* hud = manager->GetOpenWindow<LevelUIView>();
+  const std::vector<std::string> bar = {"sp_top/btn_stop", "sp_top/tx_level", "sp_top/pl", "sp_top/an_restart/btn_restart",
+                                        "sp_top/HintBtn"};
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i < bar.size(); ++i)
+    for (size_t j = i + 1; j < bar.size(); ++j) pairs.push_back({bar[i], bar[j]});
+  {
+    SCOPED_TRACE("level");
+    ASSERT_NE(hud, nullptr);
+    for (const std::string& c : bar) {
+      Rect r = Px(Part(hud, c));
+      EXPECT_TRUE(r.x >= -1 && r.xMax() <= shape.w + 1 && r.yMax() <= shape.h + 1) << c << " " << Describe(r);
+    }
+    ExpectReadable(Part(hud, "sp_top/tx_level"), "level label");
+    for (auto& [a, b] : pairs) ExpectApart(Part(hud, a), Part(hud, b), a + " / " + b);
+    Node* objects = LevelStage::CurStageInst->GameObjParent;
+    int seen = 0;
+    for (size_t i = 0; i < objects->ChildCount(); ++i) {
+      Node* o = objects->GetChild(i);
+      Rect r = SpriteOnScreen(o);
+      if (r.width <= 0) continue;
+      ++seen;
+      EXPECT_TRUE(r.x >= -1 && r.xMax() <= shape.w + 1 && r.y >= -1 && r.yMax() <= shape.h + 1)
+          << o->name << " is cut off " << Describe(r);
+      for (const std::string& c : bar)
+        EXPECT_FALSE(Overlap(r, Px(Part(hud, c)))) << o->name << " lies behind " << c << " " << Describe(r);
+    }
+    EXPECT_GE(seen, 5) << "the walls, the ledge, the duck, the tub and the tutorial board";
+    Keep("level");
+  }
+
+  // The back key's dialog over the level.
+  Input::Get().KeyPress(Key::Back);
+  engine().RunFrames(3);
+  auto* quit = manager->GetOpenWindow<QuitView>();
+  ExpectLaidOut(quit, "quit", {"Btn_ok", "Btn_Cancel", "Panel"}, {"Panel/@GameQuit", "Btn_ok/@Ok"}, {{"Btn_ok", "Btn_Cancel"}});
+  if (quit) Tap(Part(quit, "Btn_Cancel"), "cancel");
+
+  // Won through the free hint of level 1: hint, skip, and the result once its stars have shown.
+  Tap(Part(hud, "sp_top/HintBtn"), "hint");
+  ASSERT_GE(FramesUntil([&] {
+              auto* h = manager->GetOpenWindow<LevelUIView>();
+              return h && h->node()->Find("sp_top/SkipBtn")->ActiveInHierarchy();
+            }, 120), 0);
+  WaitForCurtain();
+  Tap(manager->GetOpenWindow<LevelUIView>()->node()->Find("sp_top/SkipBtn"), "skip");
+  ASSERT_GE(FramesUntil([&] { return manager->GetOpenWindow<ResultView>() != nullptr; }, 240), 0);
+  auto* result = manager->GetOpenWindow<ResultView>();
+  ASSERT_GE(FramesUntil([&] { return result->node()->Find("Panel/Button")->ActiveInHierarchy(); }, 600), 0);
+  engine().RunFrames(30);  // the buttons pop in
+  ExpectLaidOut(result, "result",
+                {"Panel/Button/btn_next", "Panel/Button/btn_restart", "Panel/Button/btn_List", "Top/btn_back",
+                 "Top/StarNum", "Panel/tx_level", "Panel/StarControl"},
+                {"Panel/tx_level", "Top/StarNum/Text"},
+                {{"Panel/Button/btn_next", "Panel/Button/btn_restart"}, {"Panel/Button/btn_next", "Panel/Button/btn_List"},
+                 {"Panel/Button/btn_restart", "Panel/Button/btn_List"}, {"Top/btn_back", "Panel"}, {"Top/StarNum", "Panel"}});
+
+  // The offer of the missing stars, and the two dialogs no flow opens yet.
+  LevelData* data = UserModel::Inst().GetLevelData("1001");
+  data->starNum = 1;
+  auto* offer = UIManager::OpenWindow<ThreeStarView>(data);
+  engine().RunFrames(2);
+  ExpectLaidOut(offer, "three-star", {"collectBtn", "NoBtn", "StarControl"}, {"collectBtn/@Collect", "NoBtn/@NoThanks"},
+                {{"collectBtn", "NoBtn"}, {"StarControl", "collectBtn"}});
+  offer->Close();
+  auto* skin = UIManager::OpenWindow<NewSkinView>();
+  engine().RunFrames(2);
+  ExpectLaidOut(skin, "new-skin", {"Btn/Use", "Btn/NoUse", "mc"}, {}, {{"Btn/Use", "Btn/NoUse"}, {"mc", "Btn"}});
+  skin->Close();
+  auto* money = UIManager::OpenWindow<MultMoneyView>();
+  engine().RunFrames(2);
+  ExpectLaidOut(money, "reward", {"Close", "Panel"}, {"Close/@GotIt"}, {{"Close", "Text"}});
+  money->Close();
+  auto* saveProblem = UIManager::OpenWindow<SaveProblemView>(StoreProblem::Unwritable,
+                                                             std::string("/home/player/.local/share/brimtide/profile.db"));
+  engine().RunFrames(2);
+  ExpectLaidOut(saveProblem, "save-problem", {"Panel", "Btn_ok"}, {"Panel/Message", "Panel/Path", "Btn_ok/@GotIt"},
+                {{"Panel/Path", "Btn_ok"}});
+  saveProblem->Close();
+}
+
+// The window resized while a level is played, and the level restarted after:
+// the camera fits again, so the walls, the duck and the tub stay whole on the
+// screen, and the catcher follows the view's bottom edge (left where it was, a
+// taller window would show it, and objects would vanish in sight).
+class ResizeDuringPlay : public GameOnScreen {
+ protected:
+  ResizeDuringPlay() : GameOnScreen({"Start", 768, 1024, 1}) {}
+
+  void ExpectLevelFits(const std::string& when) {
+    SCOPED_TRACE(when + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    ASSERT_NE(LevelStage::CurStageInst, nullptr);
+    Node* objects = LevelStage::CurStageInst->GameObjParent;
+    int whole = 0;
+    for (size_t i = 0; i < objects->ChildCount(); ++i) {
+      Node* o = objects->GetChild(i);
+      Rect r = SpriteOnScreen(o);
+      if (r.width <= 0) continue;
+      EXPECT_TRUE(r.x >= -1 && r.xMax() <= shape.w + 1 && r.y >= -1 && r.yMax() <= shape.h + 1)
+          << o->name << " is cut off " << Describe(r);
+      whole += r.x >= -1 && r.xMax() <= shape.w + 1 && r.y >= -1 && r.yMax() <= shape.h + 1;
+    }
+    EXPECT_GE(whole, 4);
+    Node* duck = objects->FindChild("Duck");
+    ASSERT_NE(duck, nullptr);
+    EXPECT_TRUE(PBase::IsInsideScreen(duck->Position())) << "the duck counts as off screen";
+    Node* catcher = GameScene::scene->node()->FindChild("DestroyOutScreen");
+    ASSERT_NE(catcher, nullptr);
+    Vec3 top = Camera::main()->WorldToScreenPoint({catcher->Position().x, catcher->Position().y + 0.5f, 0});
+    EXPECT_LT(top.y, 0) << "the catcher lies inside the view";
+    EXPECT_NEAR(catcher->Position().y, PBase::ScreenLeftDown.y + 1 - GameScene::kCatcherDrop, 1e-3f);
+  }
+  void Resize(Shape s) {
+    shape = s;
+    Screen::SetSize(s.w, s.h);
+    engine().RunFrames(2);
+  }
+};
+
+TEST_F(ResizeDuringPlay, TheLevelIsRefittedAfterEveryResizeAndAfterARestart) {
+  HomeView* home = manager->GetOpenWindow<HomeView>();
+  ASSERT_NE(home, nullptr);
+  Tap(home->node()->Find("Panel/btn_start"), "start");
+  ASSERT_GE(FramesUntil([&] { return manager->GetOpenWindow<LevelUIView>() && LevelStage::CurStageInst; }, 120), 0);
+  WaitForCurtain();
+  ExpectLevelFits("at the start");
+  for (const Shape& s : {Shape{"", 450, 1000, 1}, Shape{"", 1280, 720, 1}, Shape{"", 540, 1260, 1},
+                         Shape{"", 1000, 700, 1}, Shape{"", 2560, 1440, 2}, Shape{"", 450, 1000, 1}}) {
+    Resize(s);
+    ExpectLevelFits("after the resize");
+    auto* hud = manager->GetOpenWindow<LevelUIView>();
+    ASSERT_NE(hud, nullptr);
+    WeakRef<LevelStage> before = LevelStage::CurStageInst;
+    Tap(hud->node()->Find("sp_top/an_restart/btn_restart"), "restart");
+    ASSERT_GE(FramesUntil([&] { return !before && LevelStage::CurStageInst; }, 120), 0) << "the restart never came";
+    WaitForCurtain();
+    ExpectLevelFits("after the restart");
+    engine().RunFrames(200);  // the restart button's lock runs out
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace bt::test

@@ -1,0 +1,133 @@
+// Sprites drawn scaled on the headless (software) renderer: from their second
+// frame they are copied from a kept stretched picture instead of through
+// SDL's temporary surface. The picture must be the one SDL's own scaled copy
+// draws, tinted or mirrored alike; the kept pictures stay bounded and go with
+// their texture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScaledCopies.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/render/RenderFixture.h"
+
+namespace bt::test {
+namespace {
+
+constexpr Color kBackground{0.3f, 0.3f, 0.3f, 1};
+
+// 40 x 40, smooth: colour ramps both ways and a transparent corner, so any
+// stretch, tint or mirror that differs shows in many pixels.
+std::shared_ptr<Texture> Ramp() {
+  Image img(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      img.Set(x, y, {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 6), static_cast<uint8_t>(255 - x * 3),
+                     static_cast<uint8_t>(x < 10 && y < 10 ? 0 : 255)});
+  return std::make_shared<Texture>(std::move(img), "ramp");
+}
+
+SpriteRenderer* AddSprite(const std::shared_ptr<Texture>& tex, float pixelsPerUnit) {
+  auto* r = Node::Create("Sprite")->AddComponent<SpriteRenderer>();
+  r->sprite = Sprite::FromTexture(tex, pixelsPerUnit);
+  return r;
+}
+
+// The game's frame: every camera with a target draws, and the kept pictures
+// learn that a new frame began.
+Image DrawFrame(Camera* cam) {
+  RenderSystem::Get().RenderFrame();
+  auto img = cam->targetTexture->ReadPixels();
+  EXPECT_TRUE(img.ok()) << img.error();
+  return img.ok() ? std::move(*img) : Image();
+}
+
+// What SDL's own copy draws: the texture scaled onto `dst`, tinted, mirrored.
+Image SdlCopy(Texture& tex, int w, int h, SDL_FRect dst, Color tint, int flip) {
+  auto target = RenderTexture::Create(w, h);
+  SDL_Renderer* r = RenderDevice::Current();
+  SDL_SetRenderTarget(r, target->Handle());
+  SDL_SetRenderDrawColor(r, 77, 77, 77, 255);
+  SDL_RenderClear(r);
+  SDL_Texture* t = tex.Handle();
+  auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+  SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+  SDL_SetTextureAlphaMod(t, byte(tint.a));
+  const SDL_Rect src{0, 0, tex.width(), tex.height()};
+  SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  auto img = target->ReadPixels();
+  EXPECT_TRUE(img.ok()) << img.error();
+  return img.ok() ? std::move(*img) : Image();
+}
+
+int PixelsApart(const Image& a, const Image& b, int tol) {
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) apart += !Near(a.AtBottomUp(x, y), b.AtBottomUp(x, y), tol);
+  return apart;
+}
+
+TEST_F(RenderTest, ScaledSpritesDrawWhatSdlsOwnScaledCopyDraws) {
+  struct Case {
+    const char* name;
+    Color tint;
+    bool flipX;
+  };
+  // 40 texels at 16 per unit on a 10-pixel-per-unit view: 25 pixels, centred on 50.
+  for (Case c : {Case{"plain", Color::White(), false}, Case{"tinted, translucent", {1, 0.5f, 0.25f, 0.6f}, false},
+                 Case{"mirrored", Color::White(), true}, Case{"mirrored and tinted", {0.2f, 1, 0.7f, 0.8f}, true}}) {
+    SCOPED_TRACE(c.name);
+    ScaledCopies::Get().Clear();
+    Camera* cam = MakeCamera(100, 100, 10, {}, kBackground);
+    auto tex = Ramp();
+    SpriteRenderer* s = AddSprite(tex, 16);
+    s->color = c.tint;
+    s->flipX = c.flipX;
+    for (int i = 0; i < 3; ++i) DrawFrame(cam);  // the picture is kept from the second frame on
+    Image drawn = DrawFrame(cam);
+    EXPECT_EQ(ScaledCopies::Get().Count(), 1u) << "the sprite's stretched picture is kept";
+    // An unmirrored sprite is snapped to whole pixels; a mirrored one goes to
+    // SDL as triangles whose corners sit on the half pixel.
+    SDL_FRect dst = c.flipX ? SDL_FRect{37.5f, 37.5f, 25, 25} : SDL_FRect{38, 38, 25, 25};
+    Image expected = SdlCopy(*tex, 100, 100, dst, c.tint, c.flipX ? SDL_FLIP_HORIZONTAL : 0);
+    // SDL mirrors through a surface of the target's channel order: a level or
+    // two of rounding at most.
+    EXPECT_EQ(PixelsApart(drawn, expected, c.flipX ? 2 : 0), 0);
+    Engine::Destroy(cam->node());
+    Engine::Destroy(s->node());
+    engine().RunFrames(1);
+  }
+}
+
+TEST_F(RenderTest, KeptScaledPicturesStayBoundedAndGoWithTheirTexture) {
+  ScaledCopies& kept = ScaledCopies::Get();
+  kept.Clear();
+  Camera* cam = MakeCamera(64, 64, 10, {}, kBackground);
+  auto tex = Ramp();
+  SpriteRenderer* s = AddSprite(tex, 16);
+  // A size drawn in one frame only (a scale tween) is not kept.
+  s->node()->SetLocalScale({0.5f, 0.5f, 1});
+  DrawFrame(cam);
+  s->node()->SetLocalScale({0.6f, 0.6f, 1});
+  Image tweening = DrawFrame(cam);
+  EXPECT_EQ(kept.Count(), 0u);
+  EXPECT_PIXEL(tweening, 32, 32, (Rgba8{120, 120, 195, 255}), 40);  // still drawn: the ramp's middle
+  // Many sizes, each drawn in two frames: kept, up to the bound.
+  for (int i = 0; i < static_cast<int>(ScaledCopies::kMaxEntries) + 40; ++i) {
+    // Drawn 2 + i % 20 by 2 + i / 20 pixels (25 at scale 1): every size new.
+    s->node()->SetLocalScale({(2.0f + i % 20) / 25, (2.0f + i / 20) / 25, 1});
+    DrawFrame(cam);
+    DrawFrame(cam);
+  }
+  EXPECT_EQ(kept.Count(), ScaledCopies::kMaxEntries);
+  EXPECT_LE(kept.Pixels(), ScaledCopies::kMaxPixels);
+  // The sprite and its texture go: so do their pictures.
+  Engine::Destroy(s->node());
+  engine().RunFrames(1);
+  tex.reset();
+  EXPECT_EQ(kept.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace bt::test
