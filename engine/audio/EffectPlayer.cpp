@@ -6,7 +6,12 @@
 
 namespace bt {
 
-EffectPlayer::EffectPlayer() { Engine::Get().GetOrAddSystem<AudioSystem>(); }
+// Room for the pool and a few overlapping extras up front: effects start in the
+// middle of a frame (a duck's bump), where the list should not have to grow.
+EffectPlayer::EffectPlayer() {
+  Engine::Get().GetOrAddSystem<AudioSystem>();
+  sources_.reserve(kReserved);
+}
 
 EffectPlayer::Source* EffectPlayer::Find(int id) {
   if (id == kNoEffect) return nullptr;

@@ -24,6 +24,8 @@ class EffectPlayer : public EngineSystem {
   static constexpr int kNoEffect = -1;
   /// Sources kept even when idle.
   static constexpr int kPoolSize = 2;
+  /// Sources the list has room for before it grows.
+  static constexpr int kReserved = 8;
   /// Seconds a source must have been started for before it is reused.
   static constexpr float kMinReuseTime = 0.1f;
 

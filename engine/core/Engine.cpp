@@ -121,8 +121,10 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void Engine::RunPendingStarts() {
-  // Start may add components; those start on the next frame.
-  std::vector<WeakRef<Component>> pending;
+  // Start may add components; those start on the next frame. The two lists
+  // trade buffers, so components that wait (inactive) cost no allocation a frame.
+  std::vector<WeakRef<Component>>& pending = startBatch_;
+  pending.clear();
   pending.swap(pendingStart_);
   for (auto& ref : pending) {
     Component* c = ref.Get();
@@ -134,6 +136,7 @@ void Engine::RunPendingStarts() {
     c->started_ = true;
     c->Start();
   }
+  pending.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -152,6 +152,7 @@ class Engine {
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> registry_;
   std::vector<WeakRef<Component>> pendingStart_;
+  std::vector<WeakRef<Component>> startBatch_;  // the batch being started (RunPendingStarts)
   std::vector<WeakRef<Component>> pendingAwake_;
   std::vector<WeakRef<Object>> pendingDestroy_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -47,11 +47,10 @@ struct LiquidSettings {
   /// Passes over the drops closer than the contact spacing that stop them
   /// approaching each other (more carry deeper liquid without squeezing it).
   int contactIterations = 8;
-  /// Distance below which the contact passes act, world units. At the rest
-  /// spacing the drops stack like hard balls: deep water and a stream push
-  /// firmly, but a settled puddle's top keeps steps one layer high. A little
-  /// under it (0.25) the top settles level, and the water shoves less.
-  float contactSpacing = 0.3f;
+  /// Distance below which the contact passes act, world units: a little under
+  /// the rest spacing. At the rest spacing itself the drops stack like hard
+  /// balls and a settled puddle's top keeps steps one layer high.
+  float contactSpacing = 0.25f;
   /// Share of the velocity difference between a drop and a moving (dynamic,
   /// not liquid) body it touches that passes between them per step: flowing
   /// water carries what floats in it, while it still slides freely over

@@ -112,6 +112,7 @@ void Common::PlayVibration(int strength) {
 void Common::Reset() {
   s_soundIds.clear();
   s_localization_audio_path.clear();
+  ForgetSoundClips();
 }
 
 }  // namespace bt

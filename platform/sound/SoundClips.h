@@ -14,6 +14,9 @@ std::vector<std::string> SplitClipNames(const std::string& names);
 std::string PickClipName(const std::string& names);
 /// The clip from the localised folder, else from "Audio/"; logs
 /// "未找到  Audio Clip :{0} 和 {1}" with both paths and returns null when neither exists.
+/// A clip found once is kept (per localised folder) and handed out again.
 AudioClip::Ptr LoadSoundClip(const std::string& clipName);
+/// Drops the kept clips (Common::Reset).
+void ForgetSoundClips();
 
 }  // namespace bt

@@ -1,6 +1,7 @@
 #include "platform/sound/Voice.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "profile/GameSetting.h"
@@ -8,7 +9,17 @@
 
 namespace bt {
 
-bool Voice::GetVoice() { return GameSetting::GetConfig(kVoiceKey, "1") == "1"; }
+// Every quack asks: read the switch from the store only when the store has
+// changed since (a lookup allocates).
+bool Voice::GetVoice() {
+  static uint64_t seenRevision = ~uint64_t{0};
+  static bool on = true;
+  if (Store::Revision() != seenRevision) {
+    on = GameSetting::GetConfig(kVoiceKey, "1") == "1";
+    seenRevision = Store::Revision();
+  }
+  return on;
+}
 void Voice::SetVoice(bool able) { GameSetting::SetConfig(kVoiceKey, std::string(able ? "1" : "0")); }
 bool Voice::GetMusic() { return GameSetting::GetConfig(kMusicKey, "1") == "1"; }
 

@@ -76,10 +76,13 @@ TEST_F(LiquidTest, DropsBornOnTheSameSpotPartWithoutFlyingApart) {
     d->GetComponent<Rigidbody2D>()->SetLiquid(true);
     drops.push_back(d);
   }
-  RunSeconds(2);
-  for (Node* d : drops) {
-    EXPECT_LT(std::fabs(d->Position().x), 1.5f) << "parted gently, not sprayed";
-    EXPECT_LT(d->GetComponent<Rigidbody2D>()->Speed(), 0.5f);
+  RunSeconds(1.5f);
+  std::vector<Vec2> before;
+  for (Node* d : drops) before.push_back(d->Position().xy());
+  RunSeconds(0.5f);
+  for (size_t i = 0; i < drops.size(); ++i) {
+    EXPECT_LT(std::fabs(drops[i]->Position().x), 1.5f) << "parted gently, not sprayed";
+    EXPECT_LT((drops[i]->Position().xy() - before[i]).Length(), 0.02f) << "came to rest";
   }
   EXPECT_GT((drops[0]->Position().xy() - drops[1]->Position().xy()).Length(), 0.1f);
 }

@@ -127,9 +127,10 @@ TEST_F(GameSceneTest, TheDuckLeavingTheScreenFailsAndTheLevelRestartsBehindTheBl
 }
 
 TEST_F(GameSceneTest, WaterPushesTheDuckIntoTheTubAndTheResultOpensTwoSecondsLater) {
-  // A ledge sloping down to the right, the duck near its end, the tub below.
+  // A ledge sloping down to the right, the duck near its end, the tub below
+  // where the washed-off duck comes down.
   LevelStage* stage = Play(Doc({Rec("Primitives", -4, 0, 8, 0.5f, 350), Rec("Duck", -1.2f, 0.9f),
-                                Rec("Bathtub", 5.5f, -6)}));
+                                Rec("Bathtub", 4, -6)}));
   Data().starNum = 3;
   Press({-3.5f, 0});
   int frames = FramesUntil([&] { return stage->gameState() != GameState::Starting; }, Frames(8));
