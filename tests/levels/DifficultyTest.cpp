@@ -54,11 +54,13 @@ constexpr const char* kBoxedDuck =
     R"({"sx":1.5,"sy":1.5,"r":0,"px":2,"py":1.1,"prefabType":"","type":"Duck"},)"
     R"({"sx":1.6,"sy":1.6,"r":0,"px":12,"py":-15,"prefabType":"","type":"Bathtub"}]})";
 
-// A duck on a long floor, the tub below its open right end: a long pour
-// behind the duck washes it home, a short one only nudges it.
+// A duck on a long floor leaning 2° toward its left wall, the tub below its
+// open right end: a short pour behind the duck nudges it and the water pools
+// at the wall (a level floor lets a thin film creep on for seconds); a long
+// pour floods the floor and washes the duck home.
 constexpr const char* kDuckOnAFloor =
     R"({"tutorialHint":"","root":[)"
-    R"({"sx":14,"sy":0.6,"r":0,"px":0,"py":0,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":14,"sy":0.6,"r":2,"px":0,"py":0,"prefabType":"Wall","type":"Primitives"},)"
     R"({"sx":0.6,"sy":5,"r":0,"px":-7,"py":2.5,"prefabType":"Wall","type":"Primitives"},)"
     R"({"sx":1.5,"sy":1.5,"r":0,"px":-3,"py":1.1,"prefabType":"","type":"Duck"},)"
     R"({"sx":1.6,"sy":1.6,"r":0,"px":9,"py":-6,"prefabType":"","type":"Bathtub"},)"

@@ -27,6 +27,10 @@ TEST_P(PuddleTest, APouredPuddleSettlesWithALevelTop) {
   const int want = GetParam();
   Play(Basin());
   engine().RunFrames(30);  // behind the black transition
+  // The empty basin over the level's scenery: water is what differs from it.
+  RenderSystem::Get().RenderFrame();
+  auto empty = RenderSystem::Get().ReadScreen();
+  ASSERT_TRUE(empty) << empty.error();
   Press({3, 6});
   for (int f = 0; f < Frames(20) && Emitter().particleCount() < want; ++f) Hold(1);
   Release();
@@ -36,8 +40,10 @@ TEST_P(PuddleTest, APouredPuddleSettlesWithALevelTop) {
   RenderSystem::Get().RenderFrame();
   auto shot = RenderSystem::Get().ReadScreen();
   ASSERT_TRUE(shot) << shot.error();
-  const Rgba8 sky = shot->At(shot->width() / 2, 40);
-  auto water = [&](Rgba8 p) { return std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 24; };
+  auto water = [&](int x, int y) {
+    Rgba8 p = shot->At(x, y), q = empty->At(x, y);
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+  };
   // The top edge in every pixel column over the inner 70 % of the basin,
   // searched down from above the walls to the floor.
   const float span = kInnerRight - kInnerLeft;
@@ -49,7 +55,7 @@ TEST_P(PuddleTest, APouredPuddleSettlesWithALevelTop) {
   std::string profile;
   for (int x = x0; x <= x1; ++x) {
     int y = startRow;
-    while (y < floorRow && !water(shot->At(x, y))) ++y;
+    while (y < floorRow && !water(x, y)) ++y;
     ASSERT_LT(y, floorRow) << "no water in pixel column " << x;
     highest = std::min(highest, y);
     lowest = std::max(lowest, y);
