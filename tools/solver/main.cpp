@@ -8,6 +8,7 @@
 //                  [--shot PNG --at S]      or draw the view S seconds in
 //   brimtide-solve thumbs [KEY...] [--out DIR]
 //   brimtide-solve hints [KEY...] [--check]    hint scripts from the stored plans
+//   brimtide-solve difficulty|kinds ...     measures (DifficultyCommand.h)
 //
 // --levels DIR reads the documents from DIR (a level in the making).
 //
@@ -33,6 +34,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "tools/solver/HintScripts.h"
+#include "tools/solver/DifficultyCommand.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -76,6 +78,7 @@ int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
                "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
+               "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
                "                    then depends on the machine's speed; default: no limit)\n"
@@ -501,6 +504,8 @@ int main(int argc, char** argv) {
   gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "hints") return bs::HintsCommand(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "difficulty") return bs::DifficultyCommand(argc, argv, gSelf);
+  if (argc >= 2 && std::string(argv[1]) == "kinds") return bs::KindsCommand(argc, argv);
   if (!Parse(argc, argv, a)) return Usage();
   bt::Log::SetEnabled(a.verbose);
   if (a.verbose) bt::Log::AddTerminalSink();
