@@ -6,7 +6,9 @@
 // draws it as one body with unrotated sprites copied as rectangles. Both pour
 // the same level from the same seed. The per-frame mean, 95th and 99th
 // percentile of the drawn frame, and of the drawing alone, are reported as
-// counters (ms), with the heap allocations per drawn frame.
+// counters (ms), with the heap allocations per drawn frame. The level plays in
+// chapter one, so the bathroom scenery is behind it: baked into one picture
+// (as the game draws it), drawn layer by layer, or left out.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,6 +28,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/BakedLayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidRenderer.h"
 #include "engine/render/RenderDevice.h"
@@ -64,8 +67,19 @@ void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
   state.counters[std::string(name) + "_p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
 }
 
-void FrameDrawn(benchmark::State& state, bool liquid) {
+enum class Scenery { Baked, OneByOne, None };
+
+void FrameDrawn(benchmark::State& state, bool liquid, Scenery scenery = Scenery::Baked) {
   bench::GamePourScene scene({kLevel, {-1, 6}, 0, liquid, "brimtide-bench-draw"});
+  // The chapter's scenery is baked into one picture; the other two cases
+  // measure what that saves (each layer drawn every frame) and what it costs.
+  if (Node* backdrop = LevelStage::CurStageInst ? LevelStage::CurStageInst->node()->FindChild("Backdrop") : nullptr) {
+    if (scenery == Scenery::None) backdrop->SetActive(false);
+    if (auto* baked = backdrop->GetComponent<BakedLayer>(); baked && scenery == Scenery::OneByOne) {
+      for (Renderer* r : baked->Layers()) r->SetEnabled(true);
+      baked->SetEnabled(false);
+    }
+  }
   const int live = static_cast<int>(state.range(0));
   for (int i = 0; i < 6000 && scene.Live() < live; ++i) scene.engine->Frame();
   auto drawnFrame = [&] {
@@ -162,8 +176,12 @@ BENCHMARK(BM_LevelsDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameDrawnDiscs(benchmark::State& state) { FrameDrawn(state, false); }
 void BM_FrameDrawnLiquid(benchmark::State& state) { FrameDrawn(state, true); }
+void BM_FrameDrawnLiquidSceneryOneByOne(benchmark::State& state) { FrameDrawn(state, true, Scenery::OneByOne); }
+void BM_FrameDrawnLiquidNoScenery(benchmark::State& state) { FrameDrawn(state, true, Scenery::None); }
 BENCHMARK(BM_FrameDrawnDiscs)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameDrawnLiquid)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameDrawnLiquidSceneryOneByOne)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameDrawnLiquidNoScenery)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace bt

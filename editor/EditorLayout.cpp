@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/EditorLevelList.h"
+#include "editor/EditorListWindow.h"
 #include "editor/EditorTransformBorder.h"
 #include "editor/EditorUIWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -205,6 +209,31 @@ void LayOutMainWindow(EditorUIWindow& w, Vec2 canvas) {
     Place(w.openMenu, {0, 1}, {kPad, below}, menuSize, scale);
     Place(w.editorOrPlay->node(), {1, 1}, {-kPad, below}, toggleSize, scale);
   }
+}
+
+void LayOutBrowser(EditorListWindow& w, Vec2 canvas) {
+  if (!w.pathIn || !w.sureBtn || !w.close) return;
+  float scale = ControlScale(canvas);
+  Vec2 sure{280 * scale, 100 * scale}, close{220 * scale, 100 * scale};
+  Place(w.sureBtn->node(), {1, 1}, {-kPad, -kPad}, sure, scale);
+  Place(w.pathIn->node(), {0, 1}, {kPad, -kPad}, {canvas.x - 3 * kPad - sure.x, sure.y}, scale);
+  Place(w.close->node(), {1, 0}, {-kPad, kPad}, close, scale);
+
+  // The grid fills what is left; its entries grow with the controls, as far
+  // as three columns still fit across.
+  Node* view = Utils::FindNode(w.node(), "ScrollView");
+  auto* rt = view ? view->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rt || !w.scrollList) return;
+  float top = 2 * kPad + sure.y, bottom = 2 * kPad + close.y;
+  rt->anchorMin = {0, 0}, rt->anchorMax = {1, 1}, rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = {-2 * kPad, -(top + bottom)};
+  rt->anchoredPosition = {0, (bottom - top) * 0.5f};
+  rt->ForceUpdate();
+  constexpr Vec2 kCell{340, 380};  // an entry (300 x 340) and its margin
+  float inner = canvas.x - 2 * kPad;
+  float cellScale = std::min(scale, inner / (3 * kCell.x));
+  int columns = std::max(1, static_cast<int>(inner / (kCell.x * cellScale) + 1e-3f));
+  w.scrollList->SetGrid(columns, {kCell.x * cellScale, kCell.y * cellScale}, cellScale);
 }
 
 void LayOutFrame(EditorTransformBorder& f, Vec2 canvas) {

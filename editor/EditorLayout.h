@@ -4,7 +4,8 @@
 // in the top corners below the panel. Landscape: the file panel as a column
 // on the left with the toggle at its foot, the palette as a column on the
 // right scrolling up and down. The selection frame's panels take the sides
-// the main window hides while an object is selected (docs/editor.md).
+// the main window hides while an object is selected. The level browser
+// keeps its controls a finger high like the rest (docs/editor.md).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -12,6 +13,7 @@
 namespace bt {
 
 class Node;
+class EditorListWindow;
 class EditorTransformBorder;
 class EditorUIWindow;
 
@@ -28,6 +30,10 @@ bool TakeNewSize(Node* window, Vec2& laidOutFor, Vec2& size);
 
 /// Places the main window's panel, palette, menu button and toggle.
 void LayOutMainWindow(EditorUIWindow& window, Vec2 canvasSize);
+/// Places the level browser's folder field and its button across the top,
+/// the close button at the bottom right, and its grid of levels between,
+/// with as many columns as the width holds (at least three).
+void LayOutBrowser(EditorListWindow& window, Vec2 canvasSize);
 /// Places the selection frame's "Common", "Other" and "MoveCube" panels.
 void LayOutFrame(EditorTransformBorder& frame, Vec2 canvasSize);
 

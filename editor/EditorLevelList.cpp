@@ -18,9 +18,22 @@ int EditorLevelList::VisibleRows() {
 void EditorLevelList::ListViewTranCount(int count, Factory factory) {
   count_ = std::max(0, count);
   factory_ = std::move(factory);
+  SetGrid(columns, cellSize, entryScale_);
+}
+
+void EditorLevelList::SetGrid(int cols, Vec2 cell, float entryScale) {
+  columns = std::max(1, cols);
+  cellSize = cell;
+  entryScale_ = entryScale;
   if (auto* content = node()->GetComponent<ui::RectTransform>()) {
     int rows = (count_ + columns - 1) / columns;
-    content->sizeDelta = {content->sizeDelta.x, static_cast<float>(rows) * cellSize.y};
+    float width = static_cast<float>(columns) * cellSize.x;
+    auto* view = content->Parent();
+    float viewWidth = view ? view->rect().width : width;
+    content->sizeDelta = {width, static_cast<float>(rows) * cellSize.y};
+    float maxY = std::max(0.0f, content->sizeDelta.y - (view ? view->rect().height : 0));
+    content->anchoredPosition = {std::max(0.0f, (viewWidth - width) * 0.5f),
+                                 std::clamp(content->anchoredPosition.y, 0.0f, maxY)};
   }
   int wanted = std::min(count_, VisibleRows() * columns);
   while (static_cast<int>(views_.size()) < wanted && factory_) {
@@ -29,6 +42,7 @@ void EditorLevelList::ListViewTranCount(int count, Factory factory) {
     views_.push_back(v);
     shown_.push_back(-1);
   }
+  for (Component* v : views_) v->node()->SetLocalScale({entryScale_, entryScale_, 1});
   Refresh(true);
 }
 

@@ -33,6 +33,10 @@ class EditorLevelList : public Component {
   void ListViewTranCount(int count, Factory factory);
   /// Reports every visible view again.
   void UpdateShow();
+  /// A new grid for a new window shape: `columns` cells of `cell` units per
+  /// row, the entries drawn at `entryScale`; the content is resized and
+  /// centred across the viewport and views are made for the rows that now show.
+  void SetGrid(int columns, Vec2 cell, float entryScale);
   /// The content position at which item k is in view (at the top).
   Vec2 GetAnchoredPositionByDataIndex(int k);
   /// The data index each view shows (-1 when hidden).
@@ -49,6 +53,7 @@ class EditorLevelList : public Component {
   std::vector<Component*> views_;
   std::vector<int> shown_;
   int count_ = 0;
+  float entryScale_ = 1;
 };
 
 }  // namespace bt

@@ -1,6 +1,7 @@
 #include "editor/EditorListWindow.h"
 
 #include "editor/EditLevelItemView.h"
+#include "editor/EditorLayout.h"
 #include "editor/EditorLevelList.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorUi.h"
@@ -44,6 +45,8 @@ void EditorListWindow::Init(const ViewArgs& args) {
   int initial = args.GetOr<int>(2, startId);
   callback_ = args.GetOr<std::function<void(const std::string&)>>(3, {});
 
+  // Laid out before the grid makes its entries, so they are made for this shape.
+  LateUpdate();
   scrollList->ED_UpdateItem.Add([this](int i, int data) { UpdateItem(i, data); });
   Node* content = scrollList->node();
   scrollList->ListViewTranCount(end - startId + 1, [this, content]() -> Component* {
@@ -62,6 +65,11 @@ void EditorListWindow::Init(const ViewArgs& args) {
     rt->anchoredPosition = {rt->anchoredPosition.x, at.y};
   }
   scrollList->UpdateShow();
+}
+
+void EditorListWindow::LateUpdate() {
+  Vec2 size;
+  if (EditorLayout::TakeNewSize(node(), laidOutFor_, size)) EditorLayout::LayOutBrowser(*this, size);
 }
 
 void EditorListWindow::UpdateItem(int i, int dataIndex) {

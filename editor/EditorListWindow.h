@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "screens/core/BaseView.h"
 
 namespace bt {
@@ -35,10 +36,13 @@ class EditorListWindow : public BaseView {
   /// args: start (int), end (int), initial (int), callback (level number as text).
   void Init(const ViewArgs& args) override;
   void ChangePath();
+  /// Lays the window out again when its shape has changed.
+  void LateUpdate() override;
   void UpdateItem(int i, int dataIndex);
 
  private:
   std::function<void(const std::string&)> callback_;
+  Vec2 laidOutFor_{0, 0};
 };
 
 }  // namespace bt

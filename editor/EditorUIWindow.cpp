@@ -49,6 +49,13 @@ namespace bt {
 
 namespace {
 
+// A saved file as the on-screen message names it: its folder and name, so the
+// note stays short however deep the level folder is (the log keeps the whole path).
+std::string ShortPath(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path().filename();
+  return folder.empty() ? file.filename().string() : (".../" / folder / file.filename()).string();
+}
+
 constexpr Color kPlayTint{0.30f, 0.80f, 0.35f, 1};
 constexpr Color kEditTint{0.90f, 0.30f, 0.30f, 1};
 
@@ -463,7 +470,7 @@ void EditorUIWindow::SaveBtnClick() {
   }
   savedDocument_ = doc;
   discardConfirmed_.clear();
-  QuickMessage("保存成功！" + EditorData::DocumentPath(key));
+  QuickMessage("保存成功！" + ShortPath(EditorData::DocumentPath(key)));
 
   saving_ = true;
   PlayOrEdit(true);

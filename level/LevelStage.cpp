@@ -14,6 +14,7 @@
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/LevelStageHooks.h"
+#include "level/StageBackdrop.h"
 
 namespace bt {
 
@@ -60,6 +61,7 @@ bool LevelStage::IsEditStage() const { return CurEditStageInst == this; }
 LevelLoad LevelStage::Create(LevelData& data) {
   LevelLoad load = Create(std::string_view(data.LevelJson));
   load.stage->levelData = &data;
+  StageBackdrop::Attach(*load.stage->node(), data);
   return load;
 }
 

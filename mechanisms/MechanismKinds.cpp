@@ -3,6 +3,7 @@
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
 #include "mechanisms/Balloon.h"
+#include "mechanisms/BeltCleats.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/CollisionReceive.h"
@@ -14,6 +15,7 @@
 #include "mechanisms/PoleCaster.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/Rope.h"
+#include "mechanisms/CrackStages.h"
 #include "mechanisms/RotateUV.h"
 #include "mechanisms/Serration.h"
 #include "mechanisms/Spring.h"
@@ -35,6 +37,8 @@ void RegisterMechanismComponents() {
   ComponentRegistry::RegisterType<CollisionReceive>("CollisionReceive");
   ComponentRegistry::RegisterType<ColliderTrigger>("ColliderTrigger");
   RotateUV::RegisterTemplateType();
+  CrackStages::RegisterTemplateType();
+  BeltCleats::RegisterTemplateType();
 }
 
 // One line per kind; keep it a plain list.

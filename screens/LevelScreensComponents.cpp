@@ -15,6 +15,7 @@
 #include "screens/LevelListView.h"
 #include "screens/ListScrollRect.h"
 #include "screens/MultMoneyView.h"
+#include "screens/LevelPicture.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
@@ -42,6 +43,7 @@ void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) 
 void RegisterLevelScreensComponents() {
   ComponentRegistry::RegisterType<ResultView>("ResultView");
   ComponentRegistry::RegisterType<ConfettiFall>("ConfettiFall");
+  ComponentRegistry::RegisterType<LevelPictureBehind>("LevelPictureBehind");
   ComponentRegistry::RegisterType<ThreeStarView>("ThreeStarView");
   ComponentRegistry::RegisterType<MultMoneyView>("MultMoneyView");
   ComponentRegistry::RegisterType<TurntableView>("TurntableView");
@@ -55,8 +57,16 @@ void RegisterLevelScreensComponents() {
   // The grade the result window shows is stored at the win already; the
   // window stores it again (and an earned third star) when it opens.
   scene.levelWon = [](LevelData& data) { UserModel::Inst().SavePassLevel(data.key, data.starNum); };
-  scene.openResultView = [](LevelData& data) { UIManager::OpenWindow<ResultView>(&data); };
-  scene.openThreeStarView = [](LevelData& data) { UIManager::OpenWindow<ThreeStarView>(&data); };
+  // Both windows sit over a picture of the finished level, taken before the
+  // stage goes (the scene destroys it once the window is open).
+  scene.openResultView = [](LevelData& data) {
+    LevelPicture::Capture();
+    UIManager::OpenWindow<ResultView>(&data);
+  };
+  scene.openThreeStarView = [](LevelData& data) {
+    LevelPicture::Capture();
+    UIManager::OpenWindow<ThreeStarView>(&data);
+  };
   LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };
   HomeView::openChapterView = [] { UIManager::OpenWindow<ChapterView>(); };
   // Fitted windows keep their controls out of the ad banner.

@@ -10,6 +10,7 @@
 #include "water/Bathtub.h"
 #include "water/Duck.h"
 #include "water/DuckAnimator.h"
+#include "water/DuckFace.h"
 #include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
 #include "water/ParticleSplash.h"
@@ -37,6 +38,7 @@ void RegisterWaterComponents() {
     s.droplets = std::max(0, fields::Int(f, "droplets", s.droplets));
   });
   ComponentRegistry::RegisterType<DuckAnimator>("DuckAnimator");
+  ComponentRegistry::RegisterType<DuckFace>("DuckFace");
 }
 
 void RegisterWaterKinds() {

@@ -340,7 +340,13 @@ bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Af
   }
   SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+  // An opaque picture drawn untinted covers what is below: copying it
+  // without blending is the same picture at a fraction of the cost (the
+  // chapter scenery fills the whole screen).
+  const bool copyOnly = texture.Opaque() && ToByte(tint.a) == 255;
+  if (copyOnly) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopyF(renderer_, tex, from, &d);
+  if (copyOnly) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeSprite.h"
+#include "engine/render/BakedLayer.h"
+#include "engine/render/Spin.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/resources/JsonFields.h"
@@ -122,6 +124,8 @@ void RegisterRenderComponents() {
   RegisterTextMesh();
   RegisterParticleSystem();
   RegisterLiquidRenderer();
+  RegisterDrawHelpers();
+  RegisterBakedLayer();
   // Create the render system now rather than when the first camera wakes,
   // which may be in the middle of the engine walking its systems.
   if (Engine::Current()) RenderSystem::Get();

@@ -49,6 +49,16 @@ float PolygonDistance(Vec2 p, const std::vector<Vec2>& pts) {
   return inside ? -d : d;
 }
 
+constexpr float kTau = 6.2831853f;
+
+// A disc with saw teeth: each tooth rises along the turn and drops sheer.
+float GearDistance(Vec2 c, Vec2 half, int teeth, float depth) {
+  float r = std::min(half.x, half.y);
+  float turn = std::atan2(c.y, c.x) / kTau + 0.5f;
+  float f = Mathf::Repeat(turn * std::max(teeth, 1), 1.0f);
+  return c.Length() - (r - depth * (1 - f));
+}
+
 float Distance(const ShapeSpec& s, Vec2 p) {
   Vec2 half{s.width * 0.5f, s.height * 0.5f};
   Vec2 c = p - half;
@@ -58,8 +68,115 @@ float Distance(const ShapeSpec& s, Vec2 p) {
     case ShapeKind::Circle: return c.Length() - std::min(half.x, half.y);
     case ShapeKind::Ellipse: return EllipseDistance(c, half);
     case ShapeKind::Polygon: return s.points.size() >= 3 ? PolygonDistance(p, s.points) : 1e9f;
+    case ShapeKind::Gear: return GearDistance(c, half, s.teeth, s.toothDepth);
   }
   return 1e9f;
+}
+
+// Distance from v to the nearest multiple of step.
+float ToGrid(float v, float step) {
+  float m = Mathf::Repeat(v, step);
+  return std::min(m, step - m);
+}
+
+float LineCover(float d, float width) { return Mathf::Clamp01(width * 0.5f - d + 0.5f); }
+
+// The cracks of one mark: jagged lines from random points near the middle
+// towards the edges, the same for the same seed.
+std::vector<std::pair<Vec2, Vec2>> CrackSegments(const ShapeSpec& s, const ShapeMark& m) {
+  std::vector<std::pair<Vec2, Vec2>> out;
+  uint32_t state = static_cast<uint32_t>(m.seed) * 2654435761u + 12345u;
+  auto rnd = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < m.count; ++i) {
+    Vec2 p{s.width * (0.3f + 0.4f * rnd()), s.height * (0.3f + 0.4f * rnd())};
+    float dir = rnd() * kTau;
+    const int steps = 5;
+    for (int k = 0; k < steps; ++k) {
+      dir += (rnd() - 0.5f) * 1.4f;
+      float len = m.length / steps * (0.6f + 0.8f * rnd());
+      Vec2 q{p.x + std::cos(dir) * len, p.y + std::sin(dir) * len};
+      out.push_back({p, q});
+      if (k == 1 && rnd() < 0.6f) {  // a short branch
+        float bd = dir + (rnd() < 0.5f ? 0.9f : -0.9f);
+        out.push_back({q, {q.x + std::cos(bd) * len * 0.7f, q.y + std::sin(bd) * len * 0.7f}});
+      }
+      p = q;
+    }
+  }
+  return out;
+}
+
+// How much of mark m covers pixel p (0..1).
+float MarkCover(const ShapeSpec& s, const ShapeMark& m, Vec2 p, const std::vector<std::pair<Vec2, Vec2>>& cracks) {
+  float step = std::max(m.spacing, 1.0f);
+  switch (m.kind) {
+    case MarkKind::Grain: {
+      // Long wavy lines whose phase drifts from line to line, like planed boards.
+      float row = std::floor(p.y / step);
+      float wave = m.length * 0.1f * std::sin(p.x / (step * 7) + row * 1.7f) +
+                   m.length * 0.04f * std::sin(p.x / (step * 2.3f) + row * 0.6f);
+      return LineCover(ToGrid(p.y + wave, step), m.width);
+    }
+    case MarkKind::Bricks: {
+      float row = std::floor(p.y / step);
+      float shift = Mathf::Repeat(row, 2) * m.length * 0.5f;
+      float d = std::min(ToGrid(p.y, step), ToGrid(p.x + shift, std::max(m.length, 1.0f)));
+      return LineCover(d, m.width);
+    }
+    case MarkKind::Tiles: return LineCover(std::min(ToGrid(p.x, step), ToGrid(p.y, step)), m.width);
+    case MarkKind::Stripes: {
+      float a = m.angle * kTau / 360;
+      float u = -p.x * std::sin(a) + p.y * std::cos(a);
+      return LineCover(ToGrid(u, step), m.width);
+    }
+    case MarkKind::Dots: {
+      float dx = ToGrid(p.x - step * 0.5f, step), dy = ToGrid(p.y - step * 0.5f, step);
+      return Mathf::Clamp01(m.width - std::sqrt(dx * dx + dy * dy) + 0.5f);
+    }
+    case MarkKind::Swirl: {
+      Vec2 c{p.x - s.width * 0.5f, p.y - s.height * 0.5f};
+      float r = c.Length();
+      float turn = std::atan2(c.y, c.x) / kTau;
+      // Arms of an Archimedean spiral: r = step × (turn + k / count).
+      float v = r / step - turn;
+      float arms = static_cast<float>(std::max(m.count, 1));
+      float d = ToGrid(v * arms, 1.0f) * step / arms;
+      return LineCover(d, m.width);
+    }
+    case MarkKind::Cracks: {
+      float d = 1e9f;
+      for (auto& [a, b] : cracks) d = std::min(d, SegmentDistance(p, a, b));
+      return LineCover(d, m.width);
+    }
+    case MarkKind::Highlight: {
+      float band = std::max(s.height * m.size, 1.0f);
+      float top = s.height - s.outline;
+      return Mathf::Clamp01((p.y - (top - band)) / band);
+    }
+    case MarkKind::Sheen: {
+      Vec2 at{s.width * m.at.x, s.height * m.at.y};
+      float radius = std::max(std::min(s.width, s.height) * m.size, 1.0f);
+      float t = Mathf::Clamp01(1 - (p - at).Length() / radius);
+      return t * t * (3 - 2 * t);
+    }
+  }
+  return 0;
+}
+
+bool ParseMark(const std::string& n, MarkKind& k) {
+  static const std::pair<const char*, MarkKind> names[] = {
+      {"grain", MarkKind::Grain},   {"bricks", MarkKind::Bricks},       {"tiles", MarkKind::Tiles},
+      {"stripes", MarkKind::Stripes}, {"dots", MarkKind::Dots},         {"swirl", MarkKind::Swirl},
+      {"cracks", MarkKind::Cracks}, {"highlight", MarkKind::Highlight}, {"sheen", MarkKind::Sheen}};
+  for (auto& [name, kind] : names)
+    if (n == name) {
+      k = kind;
+      return true;
+    }
+  return false;
 }
 
 bool ParseKind(const std::string& n, ShapeKind& k) {
@@ -68,6 +185,7 @@ bool ParseKind(const std::string& n, ShapeKind& k) {
   else if (n == "circle") k = ShapeKind::Circle;
   else if (n == "ellipse") k = ShapeKind::Ellipse;
   else if (n == "polygon") k = ShapeKind::Polygon;
+  else if (n == "gear") k = ShapeKind::Gear;
   else return false;
   return true;
 }
@@ -86,9 +204,10 @@ Result<ShapeSpec> ShapeSpec::FromJson(const Json& j) {
   if (!j.is_object()) return R::Fail("a shape must be a JSON object");
   ShapeSpec s;
   std::string kind = fields::String(j, "shape", "roundedRect");
-  if (!ParseKind(kind, s.kind)) return R::Fail("unknown shape \"" + kind + "\" (rect, roundedRect, circle, ellipse, polygon)");
+  if (!ParseKind(kind, s.kind)) return R::Fail("unknown shape \"" + kind + "\" (rect, roundedRect, circle, ellipse, polygon, gear)");
   s.width = fields::Int(j, "width", 64);
-  s.height = fields::Int(j, "height", s.kind == ShapeKind::Circle ? s.width : 64);
+  bool round = s.kind == ShapeKind::Circle || s.kind == ShapeKind::Gear;
+  s.height = fields::Int(j, "height", round ? s.width : 64);
   if (s.width < 1 || s.height < 1 || s.width > kMaxSide || s.height > kMaxSide)
     return R::Fail("shape size must be 1.." + std::to_string(kMaxSide) + " pixels, got " + std::to_string(s.width) +
                    " x " + std::to_string(s.height));
@@ -96,6 +215,31 @@ Result<ShapeSpec> ShapeSpec::FromJson(const Json& j) {
   if (auto it = j.find("points"); it != j.end() && it->is_array())
     for (auto& p : *it) s.points.push_back(fields::ToVec2(p));
   if (s.kind == ShapeKind::Polygon && s.points.size() < 3) return R::Fail("a polygon shape needs at least 3 points");
+  s.teeth = fields::Int(j, "teeth", 12);
+  s.toothDepth = fields::Float(j, "toothDepth", 8);
+  if (s.kind == ShapeKind::Gear && s.teeth < 1) return R::Fail("a gear shape needs at least 1 tooth");
+  if (auto ms = j.find("marks"); ms != j.end()) {
+    if (!ms->is_array()) return R::Fail("\"marks\" must be an array");
+    for (auto& mj : *ms) {
+      if (!mj.is_object()) return R::Fail("a mark must be a JSON object");
+      ShapeMark m;
+      std::string kind = fields::String(mj, "kind", "");
+      if (!ParseMark(kind, m.kind))
+        return R::Fail("unknown mark \"" + kind +
+                       "\" (grain, bricks, tiles, stripes, dots, swirl, cracks, highlight, sheen)");
+      m.color = fields::ColorOf(mj, "color", m.color);
+      m.spacing = fields::Float(mj, "spacing", m.spacing);
+      m.width = fields::Float(mj, "width", m.width);
+      m.length = fields::Float(mj, "length", m.length);
+      m.angle = fields::Float(mj, "angle", m.angle);
+      m.count = fields::Int(mj, "count", m.count);
+      m.seed = fields::Int(mj, "seed", m.seed);
+      m.size = fields::Float(mj, "size", m.size);
+      m.at = fields::Vector2(mj, "at", m.at);
+      if (m.spacing <= 0 || m.width < 0) return R::Fail("a mark's spacing must be positive and its width not negative");
+      s.marks.push_back(m);
+    }
+  }
   s.fill = fields::ColorOf(j, "fill", Color::White());
   if (auto g = j.find("gradient"); g != j.end() && g->is_object()) {
     std::string dir = fields::String(*g, "direction", "vertical");
@@ -119,6 +263,13 @@ std::string ShapeSpec::Key() const {
   auto col = [&](Color c) { o << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ';'; };
   o << static_cast<int>(kind) << ';' << width << 'x' << height << ';' << radius << ';';
   for (auto& p : points) o << p.x << ',' << p.y << ' ';
+  o << ';' << teeth << ',' << toothDepth << ';';
+  for (auto& m : marks) {
+    o << static_cast<int>(m.kind) << ':';
+    col(m.color);
+    o << m.spacing << ',' << m.width << ',' << m.length << ',' << m.angle << ',' << m.count << ',' << m.seed << ','
+      << m.size << ',' << m.at.x << ',' << m.at.y << '|';
+  }
   o << ';';
   col(fill);
   o << static_cast<int>(gradient) << ';';
@@ -132,6 +283,9 @@ std::string ShapeSpec::Key() const {
 
 Image ShapeSprite::Rasterize(const ShapeSpec& s) {
   Image img(s.width, s.height);
+  std::vector<std::vector<std::pair<Vec2, Vec2>>> cracks(s.marks.size());
+  for (size_t i = 0; i < s.marks.size(); ++i)
+    if (s.marks[i].kind == MarkKind::Cracks) cracks[i] = CrackSegments(s, s.marks[i]);
   for (int y = 0; y < s.height; ++y) {
     for (int x = 0; x < s.width; ++x) {
       Vec2 p{x + 0.5f, s.height - 1 - y + 0.5f};  // pixel centre, y up
@@ -141,6 +295,11 @@ Image ShapeSprite::Rasterize(const ShapeSpec& s) {
       Color fill = s.fill;
       if (s.gradient == GradientDirection::Vertical) fill = Color::Lerp(s.fill, s.gradientTo, p.y / s.height);
       if (s.gradient == GradientDirection::Horizontal) fill = Color::Lerp(s.fill, s.gradientTo, p.x / s.width);
+      for (size_t i = 0; i < s.marks.size(); ++i) {
+        Color mark = s.marks[i].color;
+        mark.a *= MarkCover(s, s.marks[i], p, cracks[i]);
+        if (mark.a > 0) fill = Over(mark, fill);
+      }
       Color c = fill;
       if (s.outline > 0) {
         // The fill is the shape shrunk by the outline width, over the outline colour.
@@ -166,7 +325,9 @@ std::shared_ptr<Sprite> ShapeSprite::Get(const ShapeSpec& s) {
     if (s.kind == ShapeKind::RoundedRect) b = std::ceil(std::min({s.radius, s.width * 0.5f, s.height * 0.5f}) + 1);
     else if (s.kind == ShapeKind::Rect) b = std::ceil(s.outline + 1);
     b = std::max(b, std::ceil(s.outline + 1));
-    if (s.kind == ShapeKind::Circle || s.kind == ShapeKind::Ellipse || s.kind == ShapeKind::Polygon) b = 0;
+    if (s.kind == ShapeKind::Circle || s.kind == ShapeKind::Ellipse || s.kind == ShapeKind::Polygon ||
+        s.kind == ShapeKind::Gear)
+      b = 0;
     float bx = std::min(b, std::floor(s.width * 0.5f)), by = std::min(b, std::floor(s.height * 0.5f));
     border = {bx, by, bx, by};
   }

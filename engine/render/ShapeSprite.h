@@ -1,8 +1,10 @@
 // Art drawn from vector shapes declared in templates: rounded rectangles,
-// circles, ellipses and polygons with a flat or gradient fill and an
-// optional outline, rasterised once (anti-aliased) into a texture and cached
-// by their parameters. A rounded rectangle gets a 9-slice border that covers
-// its corners, so it can be drawn sliced at any size.
+// circles, ellipses, polygons and toothed discs with a flat or gradient fill,
+// surface marks (wood grain, bricks, tiles, stripes, rivets, a swirl, cracks,
+// a highlight band, a sheen spot) and an optional outline, rasterised once
+// (anti-aliased) into a texture and cached by their parameters. A rounded
+// rectangle gets a 9-slice border that covers its corners, so it can be drawn
+// sliced at any size.
 #pragma once
 
 #include <memory>
@@ -17,7 +19,31 @@
 
 namespace bt {
 
-enum class ShapeKind { Rect, RoundedRect, Circle, Ellipse, Polygon };
+enum class ShapeKind { Rect, RoundedRect, Circle, Ellipse, Polygon, Gear };
+
+/// A pattern painted on the shape's face, inside its outline.
+enum class MarkKind { Grain, Bricks, Tiles, Stripes, Dots, Swirl, Cracks, Highlight, Sheen };
+
+struct ShapeMark {
+  MarkKind kind = MarkKind::Stripes;
+  Color color{0, 0, 0, 0.25f};
+  /// Distance between lines (grain, bricks' rows, tiles, stripes, rivets, swirl turns), pixels.
+  float spacing = 16;
+  /// Line width (or rivet radius), pixels.
+  float width = 2;
+  /// Bricks: brick length; grain: wave height; cracks: length of one crack, pixels.
+  float length = 32;
+  /// Stripes: direction in degrees (0 = horizontal lines).
+  float angle = 0;
+  /// Swirl arms, number of cracks.
+  int count = 3;
+  /// Cracks: the random pattern's seed.
+  int seed = 1;
+  /// Highlight: share of the height the band covers; sheen: spot radius as a share of the smaller side.
+  float size = 0.3f;
+  /// Sheen: the spot's centre as a share of width and height.
+  Vec2 at{0.3f, 0.7f};
+};
 enum class GradientDirection { None, Vertical, Horizontal };
 
 struct ShapeSpec {
@@ -28,6 +54,11 @@ struct ShapeSpec {
   float radius = 12;
   /// Polygon corners in pixels, origin at the texture's lower-left corner.
   std::vector<Vec2> points;
+  /// Gear: number of teeth and their depth in pixels (saw-shaped: a slope and a sheer drop).
+  int teeth = 12;
+  float toothDepth = 8;
+  /// Painted over the fill in order, clipped to the fill (the outline stays clean).
+  std::vector<ShapeMark> marks;
   Color fill = Color::White();
   /// Vertical: fill at the bottom to gradientTo at the top; horizontal: left to right.
   GradientDirection gradient = GradientDirection::None;

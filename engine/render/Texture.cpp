@@ -27,7 +27,11 @@ Texture::Texture(Image pixels, std::string name)
       height_(pixels.height()),
       id_(NextId()),
       pixels_(std::move(pixels)),
-      name_(std::move(name)) {}
+      name_(std::move(name)) {
+  opaque_ = width_ > 0 && height_ > 0;
+  for (int y = 0; y < height_ && opaque_; ++y)
+    for (int x = 0; x < width_ && opaque_; ++x) opaque_ = pixels_.At(x, y).a == 255;
+}
 
 Texture::Texture(int width, int height, std::string name)
     : width_(width), height_(height), id_(NextId()), name_(std::move(name)) {}

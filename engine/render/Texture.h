@@ -32,6 +32,8 @@ class Texture {
   const Image& pixels() const { return pixels_; }
   /// Smooth (linear) or blocky (nearest) sampling when scaled.
   void SetSmooth(bool smooth);
+  /// Every pixel fully opaque (a backdrop): drawn untinted it needs no blending.
+  bool Opaque() const { return opaque_; }
   bool smooth() const { return smooth_; }
   /// Unique for the process's lifetime (an address may be reused; this is not).
   uint64_t id() const { return id_; }
@@ -51,6 +53,7 @@ class Texture {
  protected:
   Texture(int width, int height, std::string name);
   void Forget();  // drops the device texture without destroying it (device gone)
+  void SetOpaque(bool opaque) { opaque_ = opaque; }  // a drawn picture that came out opaque
   SDL_Texture* handle_ = nullptr;
   uint64_t generation_ = 0;  // device generation the handle belongs to
   int width_ = 0, height_ = 0;
@@ -61,6 +64,7 @@ class Texture {
   Image pixels_;
   std::string name_;
   bool failed_ = false;
+  bool opaque_ = false;
 };
 
 }  // namespace bt

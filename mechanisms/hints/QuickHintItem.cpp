@@ -1,11 +1,13 @@
 #include "mechanisms/hints/QuickHintItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawContext.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -66,8 +68,27 @@ QuickHintItem* QuickHintItem::Create(Node* templ, Node* parent, QuickHintItem* l
   item->canv = n->GetComponent<ui::CanvasGroup>();
   item->last = last;
   if (last) last->newer_ = item;
+  item->FitToText();
   if (auto* rt = RectOf(n)) item->height = rt->sizeDelta.y;
   return item;
+}
+
+void QuickHintItem::FitToText() {
+  auto* plate = RectOf(go);
+  auto* box = text ? RectOf(text->node()) : nullptr;
+  if (!plate || !box) return;
+  // Measured as laid out in the widest, tallest plate (the text's rect is the
+  // plate's less its margins), then the plate shrinks around what it takes.
+  plate->sizeDelta = kMaxSize;
+  plate->ForceUpdate();
+  DrawContext measure;
+  Vec2 used = text->PreferredSize(measure);
+  Vec2 margins = {-box->sizeDelta.x, -box->sizeDelta.y};
+  // A little slack, so the same words wrap the same way in the shrunk box.
+  constexpr float kSlack = 4;
+  plate->sizeDelta = {std::clamp(used.x + margins.x + kSlack, kMinSize.x, kMaxSize.x),
+                      std::clamp(used.y + margins.y + kSlack, kMinSize.y, kMaxSize.y)};
+  plate->ForceUpdate();
 }
 
 void QuickHintItem::Reset() {
@@ -83,9 +104,10 @@ void QuickHintItem::Reset() {
 
 void QuickHintItem::CheakLast() {
   if (!last || last->IsDestroy || last->Alpha() <= 0) return;
-  float gap = std::fabs(LocalY(*this) - LocalY(*last));
-  if (gap >= height) return;
-  MoveUp(*last, height - gap);
+  // Centre to centre: half of each plate (they differ with their texts).
+  float gap = std::fabs(LocalY(*this) - LocalY(*last)), need = (height + last->height) * 0.5f;
+  if (gap >= need) return;
+  MoveUp(*last, need - gap);
   last->CheakLast();
 }
 

@@ -1,6 +1,8 @@
 // One quick message: still for 1.5 s of real time, then it rises 2 units and
 // loses 0.05 of opacity every frame until gone (20 frames). When it appears
 // it pushes the message before it up by the overlap, and that one the next.
+// Its plate hugs its text (a short word gets a short plate; a long text
+// wraps at kMaxWidth and shrinks to stay inside kMaxHeight).
 #pragma once
 
 #include <string>
@@ -24,6 +26,8 @@ class QuickHintItem : public Component {
   static constexpr float waitS = 1.5f;
   /// Opacity lost per frame while fading.
   static constexpr float perCutA = 0.05f;
+  /// The plate's size limits, canvas units of the window.
+  static constexpr Vec2 kMinSize{320, 110}, kMaxSize{1100, 260};
 
   /// The message node.
   Node* go = nullptr;
@@ -48,6 +52,8 @@ class QuickHintItem : public Component {
   /// template or the parent is missing or the message cannot be built.
   static QuickHintItem* Create(Node* templ, Node* parent, QuickHintItem* last, const std::string& content);
 
+  /// Sizes the plate to its text within kMinSize..kMaxSize.
+  void FitToText();
   /// Starts its still time again, back at the column's origin, fully opaque.
   void Reset();
   /// Makes room: pushes `last` up until the two no longer overlap, and so on up the stack.

@@ -1,5 +1,5 @@
-// One row per chapter: where its levels start, how many there are and the
-// star total that opens it.
+// One row per chapter: where its levels start, how many there are, the
+// star total that opens it and the scenery drawn behind its levels.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct ChapterTemplate : ContentTable<ChapterTemplate> {
   std::string name;         ///< shown on the chapter card
   int32_t lockStarNum = 0;  ///< star total needed to open the chapter
   std::string preChapter;   ///< the previous chapter's key; carried, not read
+  std::string background;   ///< template drawn behind the chapter's levels ("" = the plain sky)
 
   static void Fill(TableDictionary<ChapterTemplate>& dic);
 };

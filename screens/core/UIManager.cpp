@@ -19,6 +19,7 @@
 #include "screens/core/UGUIEvent.h"
 #include "screens/core/UiTextElement.h"
 #include "screens/core/UiUtils.h"
+#include "screens/core/WindowFit.h"
 
 namespace bt {
 
@@ -89,6 +90,8 @@ Node* UIManager::InstantiateWindow(const std::string& className) {
     return nullptr;
   }
   LocaliseTexts(*root);
+  // Laid out for the screen before Init places anything and before the first frame draws it.
+  if (auto* fit = (*root)->GetComponent<WindowFit>()) fit->Apply();
   return *root;
 }
 

@@ -45,6 +45,11 @@ class WindowFit : public Component {
   /// Fits the window to its parent's rect now.
   void Apply();
 
+  // Fitted as soon as it is shown (UIManager fits a new window before its
+  // Init, too), not only at Start: Start comes a frame later, and a window
+  // opened without a curtain over it would show, and take taps, at the
+  // design layout for that frame.
+  void OnEnable() override { Apply(); }
   void Start() override { Apply(); }
   void LateUpdate() override { Apply(); }
 

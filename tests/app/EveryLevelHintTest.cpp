@@ -121,7 +121,6 @@ class HintedGame : public EngineTest {
     Manager()->CloseAllWindow();
     GameScene::scene->PlayLevel(*data, StartType::LevelList);
     ASSERT_GE(FramesUntil([] { return Hud() && !Manager()->transitionImage->node()->ActiveInHierarchy(); }, 180), 0);
-    Frames(30);  // the HUD settles into the screen's shape
     Node* button = Hud()->node()->Find("sp_top/HintBtn");
     ASSERT_TRUE(Shown(button));
     Tap(Centre(button));

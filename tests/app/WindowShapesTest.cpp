@@ -36,6 +36,7 @@
 #include "level/scene/GameScene.h"
 #include "level/scene/PBase.h"
 #include "mechanisms/LevelObjectPicker.h"
+#include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "platform/ads/ADSManager.h"
 #include "platform/ads/AdsCommon.h"
@@ -453,6 +454,53 @@ TEST_F(ResizeDuringPlay, TheLevelIsRefittedAfterEveryResizeAndAfterARestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+// The HUD is laid out for the screen from the first frame it shows, so a
+// tap at once lands where the player sees the button. It was fitted only at
+// its Start, a frame after it opened: a level started without the curtain
+// showed its HUD at the design layout for that frame, and in landscape a tap
+// on the hint button missed it.
+class HudFirstFrame : public GameOnScreen, public ::testing::WithParamInterface<Shape> {
+ protected:
+  HudFirstFrame() : GameOnScreen(GetParam()) {}
+
+  Node* HintButton() {
+    auto* hud = manager->GetOpenWindow<LevelUIView>();
+    return hud ? hud->node()->Find("sp_top/HintBtn") : nullptr;
+  }
+  /// Taps the hint button where it shows now and sees the hint display come.
+  void TapHintAtOnce(const std::string& when) {
+    SCOPED_TRACE(when);
+    Node* button = HintButton();
+    ASSERT_NE(button, nullptr);
+    Rect shown = Px(button);
+    Tap(button, "hint");
+    Node* later = HintButton();
+    if (later == button) {
+      EXPECT_EQ(Describe(Px(button)), Describe(shown)) << "the hint button moved after it showed";
+    }
+    EXPECT_GE(FramesUntil([&] { return manager->GetOpenWindow<HintView>() != nullptr; }, 240), 0)
+        << "the tap missed the hint button";
+  }
+};
+
+TEST_P(HudFirstFrame, ATapOnTheHintButtonInTheFirstFrameAfterTheCurtainHitsIt) {
+  Tap(manager->GetOpenWindow<HomeView>()->node()->Find("Panel/btn_start"), "start");
+  ASSERT_GE(FramesUntil([&] { return manager->GetOpenWindow<LevelUIView>() && LevelStage::CurStageInst; }, 120), 0);
+  WaitForCurtain();
+  TapHintAtOnce("after the curtain");
+}
+
+TEST_P(HudFirstFrame, AHudOpenedWithoutACurtainIsTappableBeforeItsFirstFrame) {
+  manager->CloseAllWindow();
+  GameScene::scene->PlayLevel(*UserModel::Inst().GetLevelData("1001"), StartType::LevelList);
+  ASSERT_FALSE(manager->transitionImage->node()->ActiveInHierarchy());
+  TapHintAtOnce("opened without a curtain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HudFirstFrame,
+                         ::testing::Values(Shape{"Landscape16x9", 1280, 720, 1}, Shape{"Portrait9x20", 450, 1000, 1}),
                          [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
 }  // namespace

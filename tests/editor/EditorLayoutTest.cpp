@@ -13,6 +13,7 @@
 #include "editor/EditLevelItemView.h"
 #include "editor/EditorListWindow.h"
 #include "editor/EditorTransformBorder.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "level/SceneSetting.h"
+#include "mechanisms/hints/QuickHint.h"
+#include "mechanisms/hints/QuickHintItem.h"
 #include "screens/core/UIManager.h"
 #include "screens/core/UiUtils.h"
 #include "tests/editor/EditorFixture.h"
@@ -160,24 +163,112 @@ TEST_F(EditorLayoutTest, AtEveryShapeAnObjectIsPulledOutSelectedAndItsPanelsFit)
   }
 }
 
-TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShape) {
+// The browser was once drawn at the design size whatever the window: on a
+// narrow portrait window its field and buttons were under 30 pixels high.
+TEST_F(EditorLayoutTest, TheLevelBrowserFitsEveryShapeWithFingerSizedControls) {
+  auto* ui = UIManager::GetInst(false);
+  auto expectLaidOut = [&](Shape s) {
+    auto* browser = ui->GetOpenWindow<EditorListWindow>();
+    ASSERT_NE(browser, nullptr);
+    Shoot(Name(s, "editor-browser"));
+    Rect view = RectOf(Utils::FindNode(browser->node(), "ScrollView/Viewport"));
+    std::vector<std::pair<std::string, Rect>> parts{{"path", RectOf(browser->pathIn->node())},
+                                                    {"sure", RectOf(browser->sureBtn->node())},
+                                                    {"close", RectOf(browser->close->node())},
+                                                    {"list", view}};
+    ExpectOnScreenAndApart(parts);
+    for (auto& [name, r] : parts) EXPECT_GE(r.height, 44) << name << " is less than a finger high";
+    // The first row: at least three levels side by side, whole in the list,
+    // their numbers readable.
+    std::vector<std::pair<std::string, Rect>> row;
+    for (EditLevelItemView* v : browser->itemList) {
+      if (!v->node()->ActiveInHierarchy()) continue;
+      Rect r = RectOf(v->node());
+      if (r.y + r.height < view.y + view.height - 0.5f - r.height * 0.5f) continue;  // not the top row
+      row.emplace_back(v->levelNum->text, r);
+      EXPECT_GE(r.x, view.x - 0.5f) << v->levelNum->text;
+      EXPECT_LE(r.x + r.width, view.x + view.width + 0.5f) << v->levelNum->text;
+      EXPECT_GE(RectOf(v->levelNum->node()).height, 16) << v->levelNum->text << "'s number";
+    }
+    EXPECT_GE(row.size(), 3u);
+    ExpectOnScreenAndApart(row);
+  };
   for (Shape s : kShapes) {
     SCOPED_TRACE(Name(s, "browser"));
     Resize(s);
     Tap(CentreOf(Window().levelListBtn->node()));
-    auto* browser = UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>();
-    ASSERT_NE(browser, nullptr);
+    expectLaidOut(s);
+    Tap(CentreOf(ui->GetOpenWindow<EditorListWindow>()->close->node()));
+    EXPECT_EQ(ui->GetOpenWindow<EditorListWindow>(), nullptr);
+  }
+  // Resized while open, from narrow portrait to wide landscape: laid out
+  // again, and a tap on a level still opens it.
+  Resize(kShapes[1]);
+  Tap(CentreOf(Window().levelListBtn->node()));
+  Resize(kShapes[4]);
+  expectLaidOut(kShapes[4]);
+  EditLevelItemView* second = nullptr;
+  for (EditLevelItemView* v : ui->GetOpenWindow<EditorListWindow>()->itemList)
+    if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1002") second = v;
+  ASSERT_NE(second, nullptr);
+  Tap(CentreOf(second->node()));
+  EXPECT_EQ(ui->GetOpenWindow<EditorListWindow>(), nullptr);
+  EXPECT_EQ(Window().levelNumIn->text(), "1002");
+}
+
+// The quick messages an author sees on loading and saving read as short
+// notes at every shape: a short word on a small plate, a long one (the
+// saved file's path) wrapped inside its plate, never a banner across the
+// screen, and the stacked messages apart. Their plate was once a fixed
+// 1000 x 120 box: two thirds of a portrait screen for "保存成功！", and a
+// path overflowing it onto its neighbours.
+TEST_F(EditorLayoutTest, QuickMessagesReadAsShortNotesAtEveryShape) {
+  CopyBuiltInLevel("1001");
+  Type(Window().levelNumIn, "1001");
+  auto plateOf = [](const std::string& start) -> QuickHintItem* {
+    if (!QuickHint::slef) return nullptr;
+    for (size_t i = 0; i < QuickHint::slef->cccontentTransform->ChildCount(); ++i) {
+      auto* item = QuickHint::slef->cccontentTransform->GetChild(i)->GetComponent<QuickHintItem>();
+      if (item && !item->IsDestroy && item->Text().rfind(start, 0) == 0) return item;
+    }
+    return nullptr;
+  };
+  for (Shape s : kShapes) {
+    SCOPED_TRACE(Name(s, "messages"));
+    Resize(s);
+    Tap(CentreOf(Window().LevelLoadBtn->node()));
+    Tap(CentreOf(Window().LevelSaveBtn->node()));
     engine().RunFrames(2);
-    Shoot(Name(s, "editor-browser"));
-    std::vector<std::pair<std::string, Rect>> parts{{"path", RectOf(browser->pathIn->node())},
-                                                    {"sure", RectOf(browser->sureBtn->node())},
-                                                    {"close", RectOf(browser->close->node())}};
-    for (EditLevelItemView* v : browser->itemList)
-      if (v->node()->ActiveInHierarchy() && v->levelNum->text == "1001") parts.emplace_back("1001", RectOf(v->node()));
-    ASSERT_EQ(parts.size(), 4u) << "the first level of the range shows";
-    ExpectOnScreenAndApart(parts);
-    Tap(CentreOf(browser->close->node()));
-    EXPECT_EQ(UIManager::GetInst(false)->GetOpenWindow<EditorListWindow>(), nullptr);
+    QuickHintItem* loaded = plateOf("1001");
+    QuickHintItem* saved = plateOf("保存成功");
+    ASSERT_NE(loaded, nullptr) << "no message on loading";
+    ASSERT_NE(saved, nullptr) << "no message on saving";
+    Shoot(Name(s, "editor-messages"));
+    float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    Rect shortPlate = RectOf(loaded->go), longPlate = RectOf(saved->go);
+    ExpectOnScreenAndApart({{"load message", shortPlate}, {"save message", longPlate}});
+    EXPECT_LE(shortPlate.width, 0.4f * w) << "a short word on a wide plate";
+    EXPECT_LE(shortPlate.height, 0.08f * h);
+    EXPECT_LE(longPlate.width, 0.75f * w);
+    EXPECT_LE(longPlate.height, 0.16f * h);
+    EXPECT_GE(longPlate.height, shortPlate.height) << "the plate follows its lines";
+    DrawContext measure;
+    for (QuickHintItem* item : {loaded, saved}) {
+      Rect box = item->text->rectTransform()->rect();
+      Vec2 used = item->text->PreferredSize(measure);
+      float pixelsPerUnit = RectOf(item->text->node()).height / box.height;
+      float pixel = 1 / pixelsPerUnit;  // glyphs are placed on whole pixels
+      EXPECT_LE(used.x, box.width + pixel) << item->Text() << " runs out of its plate";
+      EXPECT_LE(used.y, box.height + pixel) << item->Text() << " runs out of its plate";
+      EXPECT_GE(item->text->UsedFontSize() * pixelsPerUnit, 12) << item->Text() << " is too small to read";
+      EXPECT_LE(item->text->UsedFontSize() * pixelsPerUnit, 0.04f * std::max(w, h)) << item->Text() << " shouts";
+    }
+    // Gone before the next shape.
+    ASSERT_GE([&] {
+      for (int f = 0; f < 600; ++f, engine().RunFrames(1))
+        if (!plateOf("1001") && !plateOf("保存成功")) return f;
+      return -1;
+    }(), 0);
   }
 }
 

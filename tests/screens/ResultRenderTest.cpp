@@ -111,5 +111,54 @@ TEST_F(ResultRenderTest, TheOfferShowsTheStarsEarnedAndItsGoldButton) {
   EXPECT_LT(collect.b, 140);
 }
 
+// Both windows sit over the finished level, dimmed, rather than a flat
+// colour: along the screen's left margin, outside the panels, each pixel is
+// the level's own pixel there under the dimming mask. The level is gone by
+// then; the picture was taken as it ended.
+TEST_F(ResultRenderTest, TheResultWindowsSitOverADimmedPictureOfTheFinishedLevel) {
+  const Color mask{10 / 255.0f, 31 / 255.0f, 58 / 255.0f, 0x99 / 255.0f};
+  for (int stars : {3, 2}) {
+    SCOPED_TRACE(std::to_string(stars) + " stars");
+    Play("1012");
+    Seconds(0.5f);
+    Image level = Shoot("level-before-win.png");
+    Level("1012").starNum = stars;
+    Win();
+    EXPECT_EQ(Stage(), nullptr) << "the level is still up under the window";
+    Component* view = stars == 3 ? static_cast<Component*>(Window<ResultView>()) : Window<ThreeStarView>();
+    ASSERT_NE(view, nullptr);
+    Node* window = view->node();
+    Frames(5);
+    Image shot = Shoot(stars == 3 ? "result-over-level.png" : "offer-over-level.png");
+    Rect panel = window->Find("Panel")->GetComponent<ui::RectTransform>()->ScreenRect();
+    ASSERT_GT(panel.x, 16) << "no margin left of the panel to look at";
+    int seen = 0, varied = 0;
+    Rgba8 first{};
+    for (float f = 0.15f; f <= 0.86f; f += 0.05f) {
+      Vec2 at{panel.x / 2, shot.height() * f};
+      Rgba8 was = PixelAt(level, at), now = PixelAt(shot, at);
+      auto dim = [&](uint8_t v, float m) { return v * (1 - mask.a) + m * 255 * mask.a; };
+      EXPECT_NEAR(now.r, dim(was.r, mask.r), 12) << "at " << at.x << "," << at.y;
+      EXPECT_NEAR(now.g, dim(was.g, mask.g), 12) << "at " << at.x << "," << at.y;
+      EXPECT_NEAR(now.b, dim(was.b, mask.b), 12) << "at " << at.x << "," << at.y;
+      if (seen++ == 0) first = now;
+      varied += std::abs(now.r - first.r) + std::abs(now.g - first.g) + std::abs(now.b - first.b) > 12;
+    }
+    EXPECT_GT(varied, 0) << "the margin is one flat colour, not the level";
+    // Through to the result window the picture stays behind.
+    if (stars < 3) {
+      TapPath(Window<ThreeStarView>(), "NoBtn");
+      Seconds(2.5f);
+      ResultView* result = Window<ResultView>();
+      ASSERT_NE(result, nullptr);
+      Image after = Shoot("result-after-offer.png");
+      Vec2 at{panel.x / 2, panel.y + panel.height * 0.5f};
+      EXPECT_NEAR(PixelAt(after, at).g, PixelAt(shot, at).g, 12);
+    }
+    UIManager::GetInst(false)->CloseAllWindow();
+    Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace bt::test

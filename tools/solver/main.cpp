@@ -8,6 +8,7 @@
 //                  [--shot PNG --at S]      or draw the view S seconds in
 //   brimtide-solve thumbs [KEY...] [--out DIR]
 //   brimtide-solve hints [KEY...] [--check]    hint scripts from the stored plans
+//   brimtide-solve difficulty|kinds ...     measures (DifficultyCommand.h)
 //
 // --levels DIR reads the documents from DIR (a level in the making).
 //
@@ -33,6 +34,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "tools/solver/HintScripts.h"
+#include "tools/solver/DifficultyCommand.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -74,8 +76,9 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
-               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S] [--levels DIR]\n"
+               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
                "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
+               "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
                "                    then depends on the machine's speed; default: no limit)\n"
@@ -407,7 +410,7 @@ void TraceDuck(const std::string& key, const std::string& json, const bs::Plan& 
 // A picture of the pour at a moment of the run (level authoring: where the
 // duck and the water are when a plan goes wrong).
 int Shoot(const std::string& key, const std::string& json, float x, int holdFrames, double atSeconds,
-          const std::filesystem::path& file) {
+          const std::filesystem::path& file, int size) {
   bs::LevelSession s(key, json);
   if (!s.LoadError().empty()) {
     std::cerr << "brimtide-solve: level " << key << " does not load: " << s.LoadError() << "\n";
@@ -420,7 +423,7 @@ int Shoot(const std::string& key, const std::string& json, float x, int holdFram
     if (f == holdFrames) s.Release();
     s.RunFrames(1);
   }
-  auto done = bs::SaveCameraPicture(file);
+  auto done = bs::SaveCameraPicture(file, size);
   if (!done) {
     std::cerr << "brimtide-solve: " << done.error() << "\n";
     return 1;
@@ -432,7 +435,7 @@ int Shoot(const std::string& key, const std::string& json, float x, int holdFram
 int Play(int argc, char** argv) {
   bool trace = false;
   std::string shot;
-  double at = 0;
+  double at = 0, size = bs::kThumbnailSize;
   for (int i = 5; i < argc; ++i) {
     std::string o = argv[i];
     if (o == "--levels" && i + 1 < argc) gLevels = argv[++i];
@@ -440,6 +443,8 @@ int Play(int argc, char** argv) {
     else if (o == "--shot" && i + 1 < argc) shot = argv[++i];
     else if (o == "--at" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], at) || !(at >= 0) || at > 3600) return Usage();
+    } else if (o == "--size" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], size) || !(size >= 64) || size > 2048) return Usage();
     } else return Usage();
   }
   if (argc < 5) return Usage();
@@ -457,7 +462,8 @@ int Play(int argc, char** argv) {
   bs::Plan plan;
   plan.steps = {bs::PlanStep::Press(static_cast<float>(x), 16), bs::PlanStep::Hold(static_cast<int>(frames)),
                 bs::PlanStep::Release()};
-  if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot);
+  if (!shot.empty()) return Shoot(key, *json, static_cast<float>(x), static_cast<int>(frames), at, shot,
+                                     static_cast<int>(size));
   if (trace) TraceDuck(key, *json, plan);
   bs::RunResult r = bs::RunPlan(key, *json, plan);
   if (!r.error.empty()) {
@@ -501,6 +507,8 @@ int main(int argc, char** argv) {
   gSelf = bs::SelfPath(argv[0]).string();
   if (argc >= 2 && std::string(argv[1]) == "play") return Play(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "hints") return bs::HintsCommand(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "difficulty") return bs::DifficultyCommand(argc, argv, gSelf);
+  if (argc >= 2 && std::string(argv[1]) == "kinds") return bs::KindsCommand(argc, argv);
   if (!Parse(argc, argv, a)) return Usage();
   bt::Log::SetEnabled(a.verbose);
   if (a.verbose) bt::Log::AddTerminalSink();
