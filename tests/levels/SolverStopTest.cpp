@@ -20,6 +20,7 @@
 
 #include "tests/support/TestEngine.h"
 #include "tools/solver/LevelFiles.h"
+#include "tools/solver/LevelRunner.h"
 
 extern char** environ;
 
@@ -214,6 +215,35 @@ TEST(SolverLoadErrors, PlayAndSolveSayWhyADocumentDoesNotLoad) {
         << args[0] << ": " << run.errText;
     EXPECT_EQ(Text(dir / "out.txt").find("0 particles"), std::string::npos) << Text(dir / "out.txt");
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A stored plan that no longer wins its level (the level changed under it)
+// is replaced by what a fresh search finds, however little water it claims.
+TEST(SolverFresh, AStoredPlanThatNoLongerWinsIsReplaced) {
+  auto dir = test::MakeTempDir("solver-fresh");
+  auto level = ReadLevel("1001");
+  ASSERT_TRUE(level) << level.error();
+  Write(dir / "1001.json", *level);
+  Write(dir / "solutions.json",
+        "{\n  \"1001\": {\"particles\": 1, \"stars\": 3, \"frame\": 10, \"seed\": 12345,\n"
+        "    \"plan\": [{\"op\":\"press\",\"x\":14.0,\"y\":16.0},{\"frames\":1,\"op\":\"hold\"},"
+        "{\"op\":\"release\"}]}\n}\n");
+  Solver solve({"solve", "1001", "--fresh", "--jobs", "1", "--max-runs", "60", "--out", (dir / "solutions.json").string(),
+                "--levels", dir.string()},
+               dir / "table.txt");
+  ASSERT_GT(solve.pid, 0);
+  EXPECT_TRUE(solve.ReadToEnd());
+  EXPECT_EQ(solve.Wait(), 0) << solve.errText << Text(dir / "table.txt");
+  auto kept = ReadSolutions(dir / "solutions.json");
+  ASSERT_TRUE(kept) << kept.error();
+  ASSERT_EQ(kept->count("1001"), 1u);
+  EXPECT_GT(kept->at("1001").particles, 1) << "the dead plan was kept";
+  RunOptions replay;
+  replay.seed = kept->at("1001").seed;
+  RunResult again = RunPlan("1001", *level, kept->at("1001").plan, replay);
+  EXPECT_TRUE(again.won);
+  EXPECT_EQ(again.stars, 3);
   std::filesystem::remove_all(dir);
 }
 

@@ -196,11 +196,19 @@ bool SolveOne(const Args& a, const std::string& key, const bs::Solutions& stored
 }
 
 // A search replays the stored plan first, so what it finds is never worse;
-// a fresh search did not, and replaces a stored plan only when it beats it.
+// a fresh search did not, and replaces a stored plan only when it beats it,
+// or when the stored plan no longer wins what it is stored for (the level
+// has changed under it).
 bool Keeps(const Args& a, const bs::Solutions& stored, const std::string& key, const bs::Solution& found) {
   auto it = stored.find(key);
   if (!a.fresh || it == stored.end()) return true;
   const bs::Solution& old = it->second;
+  auto json = Level(key);
+  if (!json) return true;
+  bs::RunOptions replay;
+  replay.seed = old.seed;
+  bs::RunResult again = bs::RunPlan(key, *json, old.plan, replay);
+  if (!again.won || again.stars < old.stars) return true;
   if (found.stars != old.stars) return found.stars > old.stars;
   if (found.particles != old.particles) return found.particles < old.particles;
   return found.frame < old.frame;
