@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/InstallPaths.h"
 
 namespace bt::play {
@@ -56,18 +57,7 @@ Result<bool> WriteSolutions(const std::filesystem::path& file, const Solutions& 
             ", \"seed\": " + std::to_string(s.seed) + ",\n    \"plan\": " + s.plan.ToJson().dump() + "}";
   }
   text += "\n}\n";
-  std::filesystem::path part = file;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return Result<bool>::Fail("cannot write " + part.string());
-    out << text;
-    if (!out.flush()) return Result<bool>::Fail("cannot write " + part.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) return Result<bool>::Fail("cannot replace " + file.string() + ": " + ec.message());
-  return true;
+  return AtomicFile::Write(file, text);
 }
 
 std::filesystem::path FindSolutionsFile() {

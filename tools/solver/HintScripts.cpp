@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/InstallPaths.h"
 #include "level/format/JsonText.h"
 #include "level/format/LevelLimits.h"
@@ -137,21 +138,6 @@ int HintsUsage() {
   return 2;
 }
 
-Result<bool> WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::path part = file;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return Result<bool>::Fail("cannot write " + part.string());
-    out << text;
-    if (!out.flush()) return Result<bool>::Fail("cannot write " + part.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) return Result<bool>::Fail("cannot replace " + file.string() + ": " + ec.message());
-  return true;
-}
-
 }  // namespace
 
 int HintsCommand(int argc, char** argv) {
@@ -223,7 +209,7 @@ int HintsCommand(int argc, char** argv) {
       continue;
     }
     if (!check && !same) {
-      auto written = WriteText(levels / (key + ".json"), *updated);
+      auto written = AtomicFile::Write(levels / (key + ".json"), *updated);
       if (!written) {
         fail(written.error());
         continue;
