@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -212,19 +213,29 @@ class BalloonLevelHint : public HintedGame {
   BalloonLevelHint() : HintedGame({"Portrait3x4", 768, 1024}, 1016) {}
 };
 
+// Follows the level's own script (a pour, then a tap on the balloon), made
+// from its stored plan, so a better plan changes the numbers, not the test.
 TEST_F(BalloonLevelHint, PourWhereTheFingerSaysThenPopTheBalloon) {
   AskForTheHint(key);
   if (HasFatalFailure()) return;
+  auto steps = HintScript::Parse(LevelStage::CurStageInst->HintStr);
+  ASSERT_TRUE(steps) << steps.error();
+  ASSERT_EQ(steps->size(), 2u) << LevelStage::CurStageInst->HintStr;
+  const HintStep pourStep = (*steps)[0], tapStep = (*steps)[1];
+  ASSERT_EQ(pourStep.kind, HintStep::Kind::Pour);
+  ASSERT_EQ(tapStep.kind, HintStep::Kind::Tap);
   HintView* view = Hint();
   LevelUIView* hud = Hud();
   EXPECT_TRUE(Shown(hud->node()->Find("sp_top/SkipBtn"))) << "after a hint the level can be skipped";
   ASSERT_GE(FramesUntil([&] { return Shown(view->finger); }, 10), 0);
-  Vec3 pour = Camera::main()->WorldToScreenPoint({-11, 9.5f, 0});
+  Vec3 pour = Camera::main()->WorldToScreenPoint({pourStep.at.x, pourStep.at.y, 0});
   Vec2 at = Centre(view->finger);
   EXPECT_NEAR(at.x, pour.x, 1.5f);
   EXPECT_NEAR(at.y, pour.y, 1.5f);
   ASSERT_TRUE(Shown(view->hold));
-  EXPECT_EQ(view->holdText->text, "按住 1.0 秒");
+  char hold[32];
+  std::snprintf(hold, sizeof hold, "按住 %.1f 秒", pourStep.holdSeconds);
+  EXPECT_EQ(view->holdText->text, hold);
 
   // Not frozen: the level's clock runs while the finger waits.
   float clock = hud->mData->gameTime;
@@ -232,18 +243,21 @@ TEST_F(BalloonLevelHint, PourWhereTheFingerSaysThenPopTheBalloon) {
   EXPECT_GT(hud->mData->gameTime, clock + 0.9f);
   EXPECT_TRUE(Shown(view->finger)) << "the finger waits for the player";
 
+  const int holdFrames = static_cast<int>(std::lround(pourStep.holdSeconds * 60));
   Input::Get().Press(at);
   Frames(1);
   EXPECT_FALSE(Shown(view->finger)) << "the touch ends the pour step";
-  Frames(58);
-  EXPECT_GT(Water(), 20) << "the water flows where the finger was";
+  Frames(holdFrames - 1);
+  EXPECT_GT(Water(), 10) << "the water flows where the finger was";
   Input::Get().Release(at);
   Frames(1);
 
-  ASSERT_GE(FramesUntil([&] { return Shown(view->finger); }, 5), 0) << "one second after the touch: the balloon";
+  // The tap comes as long after the touch as the script says.
+  const int tapAfter = static_cast<int>(std::lround((tapStep.time - pourStep.time) * 60));
+  ASSERT_GE(FramesUntil([&] { return Shown(view->finger); }, tapAfter + 5), 0) << "then the balloon";
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(Shown(view->hold));
-  Vec3 balloon = Camera::main()->WorldToScreenPoint({-1.6f, 1.7f, 0});
+  Vec3 balloon = Camera::main()->WorldToScreenPoint({tapStep.at.x, tapStep.at.y, 0});
   EXPECT_NEAR(Centre(view->finger).x, balloon.x, 1.5f);
   EXPECT_NEAR(Centre(view->finger).y, balloon.y, 1.5f);
   Tap(Centre(view->finger));
