@@ -20,10 +20,10 @@ std::map<std::string, DuckSkinLook, std::less<>>& Cache() {
 Result<DuckSkinShape> ReadShape(const Json& j, const std::string& where) {
   using S = Result<DuckSkinShape>;
   if (!j.is_object()) return S::Fail(where + ": a shape is an object, got " + j.dump());
-  auto spec = ShapeSpec::FromJson(j);
-  if (!spec) return S::Fail(where + ": " + spec.error());
+  auto drawn = ShapeSpec::FromJson(j);
+  if (!drawn) return S::Fail(where + ": " + drawn.error());
   DuckSkinShape s;
-  s.shape = *spec;
+  s.shape = *drawn;
   s.offset = fields::Vector2(j, "offset", {0, 0});
   s.size = fields::Vector2(j, "size", {1, 1});
   s.rotation = fields::Float(j, "rotation", 0);

@@ -135,13 +135,13 @@ TEST(DuckSkinLookTest, MalformedLooksAreRefusedWithTheReason) {
 // Recolouring keeps a part's shading: the outline stays darker than the
 // fill, clear pixels stay clear.
 TEST(DuckSkinLookTest, RecolouringKeepsShadingAndShape) {
-  ShapeSpec spec;
-  spec.kind = ShapeKind::Circle;
-  spec.width = spec.height = 40;
-  Color::FromHex("#f5b800", spec.fill);
-  spec.outline = 4;
-  Color::FromHex("#b07a00", spec.outlineColor);
-  auto own = ShapeSprite::Get(spec);
+  ShapeSpec part;
+  part.kind = ShapeKind::Circle;
+  part.width = part.height = 40;
+  Color::FromHex("#f5b800", part.fill);
+  part.outline = 4;
+  Color::FromHex("#b07a00", part.outlineColor);
+  auto own = ShapeSprite::Get(part);
   auto blue = DuckSkin::Recolour(own, {0.2f, 0.4f, 0.9f, 1});
   ASSERT_NE(blue, own);
   EXPECT_EQ(DuckSkin::Recolour(own, {0.2f, 0.4f, 0.9f, 1}), blue) << "made once per colour";
