@@ -38,6 +38,7 @@
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "screens/core/UIManager.h"
+#include "tests/app/ShippedGame.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 
@@ -50,28 +51,14 @@ struct Shape {
 };
 
 // The shipped game with its level pack, the banner up, on one screen shape.
-class HintedGame : public EngineTest {
+class HintedGame : public ShippedGameTest {
  protected:
   HintedGame(Shape s, int level) : shape(s), key(std::to_string(level)) {}
 
   void SetUp() override {
-    EngineTest::SetUp();
-    Screen::SetSize(shape.w, shape.h);
-    Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
-    NimbusUtils::SetHost(std::make_unique<DesktopHost>());
-    RegisterGameComponents();
-    RegisterGameKinds();
-    InstallLevelObjectPicker();
-    RegisterGameWindows();
-    ASSERT_TRUE(UserModel::Inst().LoadLevelData());
-    RegisterGameScene();
-    engine().LoadScene("GameScene");
-    engine().RunFrames(1);
-    Node* ads = Node::Create("Ads");
-    ads->AddComponent<ADSManager>();
-    engine().RunFrames(3);
-    ASSERT_GT(AdsCommon::GetAdsRealSize().y, 0) << "the banner must be up for the finger to keep clear of it";
+    ShippedGameTest::SetUp();
+    StartShippedGame(shape.w, shape.h);
+    if (HasFatalFailure()) return;
     // Past level five a hint costs a token: the player has plenty.
     UserModel::Inst().SetHintCount(100);
   }

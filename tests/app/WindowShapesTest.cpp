@@ -56,6 +56,7 @@
 #include "screens/core/QuitView.h"
 #include "screens/core/SaveProblemView.h"
 #include "screens/core/UIManager.h"
+#include "tests/app/ShippedGame.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {
@@ -87,34 +88,19 @@ std::string Describe(const Rect& r) {
 }
 
 // The game as the binary starts it, on a screen of `shape`, with the ad banner up.
-class GameOnScreen : public EngineTest {
+class GameOnScreen : public ShippedGameTest {
  protected:
   explicit GameOnScreen(Shape s) : shape(s) {}
   void SetUp() override {
-    EngineTest::SetUp();
-    Screen::SetSize(shape.w, shape.h);
-    Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
-    // A host of this test's own: its banner state must not come from the last one.
-    NimbusUtils::SetHost(std::make_unique<DesktopHost>());
-    RegisterGameComponents();
-    RegisterGameKinds();
-    InstallLevelObjectPicker();
-    RegisterGameWindows();
-    ASSERT_TRUE(UserModel::Inst().LoadLevelData());
+    ShippedGameTest::SetUp();
     // A returning player: the first chapter passed with one star each, so
     // every tile of its list shows its stars and the second chapter stays closed.
-    for (int key = 1001; key <= 1010; ++key) UserModel::Inst().SavePassLevel(std::to_string(key), 1);
-    RegisterGameScene();
-    engine().LoadScene("GameScene");
-    engine().RunFrames(1);
-    // The advertising manager shows its banner at once, as at start-up.
-    Node* ads = Node::Create("Ads");
-    ads->AddComponent<ADSManager>();
-    engine().RunFrames(3);
+    StartShippedGame(shape.w, shape.h, [] {
+      for (int key = 1001; key <= 1010; ++key) UserModel::Inst().SavePassLevel(std::to_string(key), 1);
+    });
+    if (HasFatalFailure()) return;
     manager = UIManager::GetInst(true);
     ASSERT_NE(manager, nullptr);
-    ASSERT_GT(AdsCommon::GetAdsRealSize().y, 0) << "the banner must show for the windows to avoid it";
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);

@@ -1,0 +1,50 @@
+// The shipped game as a test starts it on one screen shape: its components,
+// kinds, windows and level pack on a fresh profile, the game scene loaded,
+// and the advertising manager's banner up, as at start-up.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/game/GameSetup.h"
+#include "app/windows/GameWindows.h"
+#include "engine/core/Screen.h"
+#include "engine/store/Store.h"
+#include "level/scene/GameScene.h"
+#include "mechanisms/LevelObjectPicker.h"
+#include "platform/ads/ADSManager.h"
+#include "platform/ads/AdsCommon.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/NimbusUtils.h"
+#include "profile/UserModel.h"
+#include "tests/support/TestEngine.h"
+
+namespace bt::test {
+
+class ShippedGameTest : public EngineTest {
+ protected:
+  /// `history` runs once the level data is loaded and before the scene: the
+  /// player's past, when the test needs one.
+  void StartShippedGame(int width, int height, const std::function<void()>& history = {}) {
+    Screen::SetSize(width, height);
+    Store::Open(TempDir() / "profile.db");
+    UserModel::DestroyInst();
+    // A host of this test's own: its banner state must not come from the last one.
+    NimbusUtils::SetHost(std::make_unique<DesktopHost>());
+    RegisterGameComponents();
+    RegisterGameKinds();
+    InstallLevelObjectPicker();
+    RegisterGameWindows();
+    ASSERT_TRUE(UserModel::Inst().LoadLevelData());
+    if (history) history();
+    RegisterGameScene();
+    engine().LoadScene("GameScene");
+    engine().RunFrames(1);
+    Node* ads = Node::Create("Ads");
+    ads->AddComponent<ADSManager>();
+    engine().RunFrames(3);
+    ASSERT_GT(AdsCommon::GetAdsRealSize().y, 0) << "the banner must be up for the windows to keep clear of it";
+  }
+};
+
+}  // namespace bt::test
