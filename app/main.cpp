@@ -23,7 +23,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "platform/startup/ApplicationScene.h"
+#include "app/startup/ApplicationScene.h"
 
 namespace {
 

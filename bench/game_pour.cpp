@@ -24,9 +24,9 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "level/scene/GameScene.h"
-#include "level/scene/GameSceneHooks.h"
-#include "level/scene/StartType.h"
+#include "scene/GameScene.h"
+#include "scene/GameSceneHooks.h"
+#include "scene/StartType.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

@@ -1,5 +1,5 @@
 // Building and destroying the heaviest levels the document limits allow
-// (level/format/LevelLimits.h): the most objects a level holds, as longest
+// (format/LevelLimits.h): the most objects a level holds, as longest
 // ropes (200 links each), as balls or pole casters stacked on one spot, and the
 // most ducks a level holds, stacked; with a few frames of play. Reported per
 // level: build, play, destroy.
@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 
 namespace bt {
 namespace {

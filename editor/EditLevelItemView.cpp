@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 

@@ -14,7 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
 #include "level/SceneSetting.h"
-#include "level/format/LevelPackExport.h"
+#include "format/LevelPackExport.h"
 
 namespace bt {
 

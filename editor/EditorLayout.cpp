@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UiUtils.h"
 
 namespace bt::EditorLayout {
 

@@ -20,8 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/Conveyor.h"
 #include "mechanisms/Fan.h"
@@ -33,8 +33,8 @@
 #include "mechanisms/Spring.h"
 #include "mechanisms/Teeterboard.h"
 #include "mechanisms/hints/HintObj.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 
@@ -53,7 +53,7 @@ std::string Trim(const std::string& s) {
 }
 
 // A whole text that is a number in the range a level may hold
-// (level/format/LevelLimits.h); "", "-", "2.5x", "nan" and 1e10 are not, so a
+// (format/LevelLimits.h); "", "-", "2.5x", "nan" and 1e10 are not, so a
 // typed value the level could not load again never reaches the object.
 std::optional<float> Number(const std::string& text, ValueRange range) {
   if (text.empty()) return std::nullopt;

@@ -15,7 +15,7 @@
 #include "level/LevelStage.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/LevelObjectPicker.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "level/scene/PBase.h"
+#include "scene/PBase.h"
 
 namespace bt {
 

@@ -21,14 +21,14 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 #include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/TriggerObj.h"
 #include "mechanisms/hints/QuickHint.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 

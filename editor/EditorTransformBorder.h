@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

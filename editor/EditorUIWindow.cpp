@@ -31,7 +31,7 @@
 #include "engine/ui/Toggle.h"
 #include "level/LevelStage.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 #include "level/objects/ObjType.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/Portal.h"
@@ -39,10 +39,10 @@
 #include "mechanisms/hints/HintObj.h"
 #include "mechanisms/hints/QuickHint.h"
 #include "screens/RenderTexManager.h"
-#include "screens/core/DelayToDo.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/DelayToDo.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

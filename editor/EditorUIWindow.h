@@ -10,7 +10,7 @@
 
 #include "editor/EditorHistory.h"
 #include "engine/core/Math.h"
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

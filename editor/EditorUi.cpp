@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 
 namespace bt::EditorUi {
 

@@ -1,11 +1,11 @@
 #include "level/LevelData.h"
 
 #include "engine/core/Log.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 #include "level/SceneSetting.h"
 #include "level/LevelCatalog.h"
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 
 namespace bt {
 

@@ -104,7 +104,7 @@ class LevelStage : public Component {
   /// The objects of loadedObj still alive (what GetJson would write).
   size_t LiveObjectCount() const;
   /// Whether one more object of the kind keeps the stage within what a level
-  /// may hold (level/format/LevelLimits.h: objects, ducks); the editor asks
+  /// may hold (format/LevelLimits.h: objects, ducks); the editor asks
   /// before adding one.
   bool HasRoomFor(std::string_view kindName) const;
   void RemoveObjWithEditor(Primitives* obj);

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 namespace bt {
 

@@ -4,8 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 
 namespace bt {
 

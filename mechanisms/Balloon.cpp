@@ -1,8 +1,8 @@
 #include "mechanisms/Balloon.h"
 
 #include "engine/physics/Rigidbody2D.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/RecordReader.h"
+#include "format/LevelLimits.h"
+#include "format/RecordReader.h"
 
 namespace bt {
 

@@ -5,9 +5,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 
 namespace bt {
 

@@ -3,9 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
-#include "level/format/RecordReader.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
+#include "format/RecordReader.h"
 #include "mechanisms/ConveyorCollider.h"
 
 namespace bt {

@@ -7,10 +7,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Template.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 
 namespace bt {
 

@@ -3,9 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 
 namespace bt {
 

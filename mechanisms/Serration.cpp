@@ -13,8 +13,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/RecordWriter.h"
 #include "mechanisms/Balloon.h"
 #include "mechanisms/RecordInteger.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 #include "level/objects/EditObjData.h"
 #include "mechanisms/CollisionReceive.h"
 

@@ -3,7 +3,7 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "level/format/RecordWriter.h"
+#include "format/RecordWriter.h"
 
 namespace bt {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "level/LevelData.h"
 #include "profile/UserModel.h"
-#include "profile/tables/ChapterTemplate.h"
+#include "content/ChapterTemplate.h"
 
 namespace bt {
 

@@ -9,11 +9,11 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelPack.h"
 #include "profile/GameSetting.h"
 #include "profile/LevelCatalogProfile.h"
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/ChapterTemplate.h"
+#include "content/SkinTemplate.h"
 
 namespace bt {
 

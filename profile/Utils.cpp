@@ -1,7 +1,7 @@
 #include "profile/Utils.h"
 
 #include "engine/core/Log.h"
-#include "profile/tables/StringsTemplate.h"
+#include "content/StringsTemplate.h"
 
 namespace bt::Utils {
 

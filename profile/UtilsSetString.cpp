@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "profile/Utils.h"
-#include "profile/tables/StringsTemplate.h"
+#include "content/StringsTemplate.h"
 
 namespace bt::StaticUtils {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 namespace bt {
 

@@ -11,12 +11,12 @@
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "profile/ChapterModel.h"
-#include "profile/tables/ChapterTemplate.h"
+#include "content/ChapterTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/LevelListView.h"
 #include "screens/LevelThumbnail.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 

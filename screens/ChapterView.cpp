@@ -4,15 +4,15 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/scene/GameSceneHooks.h"
+#include "scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ItemTemplate.h"
 #include "screens/ListScrollRect.h"
 #include "screens/RecyclingListBinding.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

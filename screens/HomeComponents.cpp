@@ -4,12 +4,12 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
-#include "level/scene/GameSceneHooks.h"
+#include "scene/GameSceneHooks.h"
 #include "screens/HomeView.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

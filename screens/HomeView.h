@@ -11,7 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

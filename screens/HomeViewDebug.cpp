@@ -7,8 +7,8 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "profile/UserModel.h"
-#include "profile/tables/LevelTemplate.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/LevelTemplate.h"
+#include "content/SkinTemplate.h"
 #include "screens/HomeView.h"
 
 namespace bt {

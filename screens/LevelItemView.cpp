@@ -11,11 +11,11 @@
 #include "level/LevelData.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "profile/Utils.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/LevelTemplate.h"
 #include "screens/LevelListView.h"
 #include "screens/LevelThumbnail.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 

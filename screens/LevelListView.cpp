@@ -7,17 +7,17 @@
 #include "engine/ui/Text.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/hud/LevelUIView.h"
+#include "hud/LevelUIView.h"
 #include "profile/ChapterModel.h"
 #include "profile/UserModel.h"
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/ItemTemplate.h"
 #include "screens/LevelItemView.h"
 #include "screens/ListScrollRect.h"
 #include "screens/RecyclingListBinding.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

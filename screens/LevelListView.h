@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -3,9 +3,9 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
-#include "level/hud/LevelUIView.h"
-#include "level/scene/GameSceneHooks.h"
-#include "platform/ads/AdsCommon.h"
+#include "hud/LevelUIView.h"
+#include "scene/GameSceneHooks.h"
+#include "ads/AdsCommon.h"
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
@@ -19,8 +19,8 @@
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/WindowFit.h"
+#include "windows/UIManager.h"
+#include "windows/WindowFit.h"
 
 namespace bt {
 

@@ -5,7 +5,7 @@
 //   UIManager::OpenWindow<MultMoneyView>(AwardData{AwardType::Hint, 2, ""});
 #pragma once
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "platform/sound/Common.h"
 #include "profile/UserModel.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 #include "screens/SkinRenderer.h"
 #include "water/DuckSkin.h"
 

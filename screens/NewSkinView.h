@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

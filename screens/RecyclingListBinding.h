@@ -9,7 +9,7 @@
 
 #include "engine/core/Node.h"
 #include "profile/UserModel.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/LevelTemplate.h"
 #include "screens/ItemTemplate.h"
 #include "screens/ListScrollRect.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

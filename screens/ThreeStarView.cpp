@@ -8,10 +8,10 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "level/LevelData.h"
-#include "platform/ads/CorvidSdk.h"
+#include "ads/CorvidSdk.h"
 #include "screens/ResultView.h"
-#include "screens/core/DelayToDo.h"
-#include "screens/core/UIManager.h"
+#include "windows/DelayToDo.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

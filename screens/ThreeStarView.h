@@ -5,7 +5,7 @@
 //   UIManager::OpenWindow<ThreeStarView>(&levelData);
 #pragma once
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

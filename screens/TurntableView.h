@@ -3,7 +3,7 @@
 // strands the player.
 #pragma once
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -8,7 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
-#include "level/scene/PBase.h"
+#include "scene/PBase.h"
 #include "platform/sound/Common.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckSkin.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "profile/UserModel.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 #include "water/DuckSkinLook.h"
 
 namespace bt {

@@ -4,7 +4,7 @@
 
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 
 namespace bt {
 

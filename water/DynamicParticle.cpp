@@ -7,7 +7,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/scene/PBase.h"
+#include "scene/PBase.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

@@ -17,8 +17,8 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "platform/sound/Common.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UIManager.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

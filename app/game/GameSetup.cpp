@@ -7,7 +7,7 @@
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "mechanisms/hints/HintComponents.h"
-#include "screens/core/ScreensCoreComponents.h"
+#include "windows/ScreensCoreComponents.h"
 #include "water/WaterComponents.h"
 #include "water/WaterPoolKind.h"
 

@@ -14,7 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/scene/GameSceneHooks.h"
+#include "scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
 #include "water/ParticleGenerator.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 namespace bt::play {
 

@@ -9,8 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UGUIEvent.h"
+#include "windows/UIManager.h"
+#include "windows/UGUIEvent.h"
 
 namespace bt::play {
 

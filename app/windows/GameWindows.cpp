@@ -1,6 +1,6 @@
 #include "app/windows/GameWindows.h"
 
-#include "level/hud/HudComponents.h"
+#include "hud/HudComponents.h"
 #include "screens/HomeComponents.h"
 #include "screens/LevelScreensComponents.h"
 

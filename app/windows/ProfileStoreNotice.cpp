@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "level/scene/GameSceneHooks.h"
-#include "screens/core/SaveProblemView.h"
-#include "screens/core/UIManager.h"
+#include "scene/GameSceneHooks.h"
+#include "windows/SaveProblemView.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 #include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
-#include "level/format/JsonText.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
-#include "level/format/RecordReader.h"
+#include "format/JsonText.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
+#include "format/RecordReader.h"
 
 namespace bt {
 

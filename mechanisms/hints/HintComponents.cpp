@@ -7,7 +7,7 @@
 #include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "mechanisms/hints/QuickHint.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

@@ -5,10 +5,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 #include "profile/Utils.h"
 
 namespace bt {

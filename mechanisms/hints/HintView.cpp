@@ -13,8 +13,8 @@
 #include "level/LevelStage.h"
 #include "mechanisms/InteractObj.h"
 #include "profile/Utils.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UIManager.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

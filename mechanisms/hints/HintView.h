@@ -9,7 +9,7 @@
 //
 //   UIManager::OpenWindow<HintView>();   // after LevelStage::Create(...)
 //
-// The script's text form: level/format/HintScript.h.
+// The script's text form: format/HintScript.h.
 #pragma once
 
 #include <string>
@@ -18,8 +18,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "level/format/HintScript.h"
-#include "screens/core/BaseView.h"
+#include "format/HintScript.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 namespace bt {
 

@@ -5,7 +5,7 @@
 //   UIManager::OpenWindow<HinttipsView>();              // no text at all
 #pragma once
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

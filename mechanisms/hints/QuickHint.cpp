@@ -4,7 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "mechanisms/hints/QuickHintItem.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "screens/core/BaseView.h"
+#include "windows/BaseView.h"
 
 namespace bt {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/QuickHint.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UiUtils.h"
 
 namespace bt {
 

@@ -1,6 +1,6 @@
 #include "platform/analytics/LSEventBody.h"
 
-#include "level/format/JsonText.h"
+#include "format/JsonText.h"
 
 #include <cstdio>
 

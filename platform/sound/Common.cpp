@@ -8,8 +8,8 @@
 #include "platform/sound/SoundClips.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
-#include "profile/tables/SoundTemplate.h"
-#include "profile/tables/TableLanguage.h"
+#include "content/SoundTemplate.h"
+#include "content/TableLanguage.h"
 
 namespace bt {
 

@@ -5,7 +5,7 @@
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "profile/GameSetting.h"
-#include "profile/tables/SoundTemplate.h"
+#include "content/SoundTemplate.h"
 
 namespace bt {
 

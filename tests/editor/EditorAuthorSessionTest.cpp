@@ -20,8 +20,8 @@
 #include "engine/ui/Toggle.h"
 #include "level/objects/ObjType.h"
 #include "mechanisms/Fan.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {

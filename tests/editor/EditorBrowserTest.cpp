@@ -17,8 +17,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/format/LevelPack.h"
-#include "screens/core/UIManager.h"
+#include "format/LevelPack.h"
+#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {

@@ -15,7 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "mechanisms/hints/QuickHint.h"
 #include "mechanisms/hints/QuickHintItem.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/FileSizeLimit.h"
 

@@ -14,7 +14,7 @@
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 

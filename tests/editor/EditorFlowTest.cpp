@@ -15,10 +15,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelLimits.h"
+#include "format/LevelPack.h"
 #include "mechanisms/Portal.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {

@@ -23,8 +23,8 @@
 #include "level/SceneSetting.h"
 #include "mechanisms/hints/QuickHint.h"
 #include "mechanisms/hints/QuickHintItem.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {

@@ -15,8 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
 #include "mechanisms/Block.h"
 #include "mechanisms/Conveyor.h"
 #include "mechanisms/Fan.h"
@@ -28,8 +28,8 @@
 #include "mechanisms/Spring.h"
 #include "mechanisms/Teeterboard.h"
 #include "mechanisms/hints/HintObj.h"
-#include "screens/core/UIManager.h"
-#include "screens/core/UiUtils.h"
+#include "windows/UIManager.h"
+#include "windows/UiUtils.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {

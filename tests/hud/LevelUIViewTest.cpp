@@ -10,11 +10,11 @@
 #include "engine/ui/Slider.h"
 #include "level/GameState.h"
 #include "mechanisms/hints/HintView.h"
-#include "platform/ads/ADSManager.h"
-#include "platform/ads/DesktopAdPresenter.h"
+#include "ads/ADSManager.h"
+#include "ads/DesktopAdPresenter.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
-#include "profile/tables/ChapterTemplate.h"
+#include "content/ChapterTemplate.h"
 #include "tests/hud/LevelFlowFixture.h"
 
 namespace bt::test {

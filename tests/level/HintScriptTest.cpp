@@ -3,7 +3,7 @@
 // is wrong with it.
 #include <gtest/gtest.h>
 
-#include "level/format/HintScript.h"
+#include "format/HintScript.h"
 
 namespace bt {
 namespace {

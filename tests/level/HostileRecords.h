@@ -1,5 +1,5 @@
 // Records of every kind the game creates, as the editor saves them, and the
-// heaviest level the limits of level/format/LevelLimits.h allow: shared by
+// heaviest level the limits of format/LevelLimits.h allow: shared by
 // the tests that load hostile levels through the stage and through the game.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelLimits.h"
 
 namespace bt::test::hostile {
 

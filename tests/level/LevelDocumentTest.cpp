@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "level/format/LevelDocument.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/LevelDocument.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 
 using namespace bt;
 

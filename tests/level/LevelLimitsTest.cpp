@@ -16,8 +16,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "level/format/LevelDocument.h"
-#include "level/format/LevelLimits.h"
+#include "format/LevelDocument.h"
+#include "format/LevelLimits.h"
 #include "tests/level/HostileRecords.h"
 #include "tests/level/LevelFixture.h"
 

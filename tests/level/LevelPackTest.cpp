@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "level/format/LevelPack.h"
-#include "level/format/PackStream.h"
+#include "format/LevelPack.h"
+#include "format/PackStream.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;

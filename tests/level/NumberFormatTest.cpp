@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 using bt::FormatFloat;
 using bt::NormalizeDegrees;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "level/format/JsonText.h"
-#include "level/format/RecordReader.h"
-#include "level/format/RecordWriter.h"
+#include "format/JsonText.h"
+#include "format/RecordReader.h"
+#include "format/RecordWriter.h"
 
 using namespace bt;
 

@@ -9,7 +9,7 @@
 
 #include "engine/render/Image.h"
 #include "level/LevelData.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelPack.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/Thumbnail.h"

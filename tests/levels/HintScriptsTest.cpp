@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "level/format/HintScript.h"
+#include "format/HintScript.h"
 #include "tools/solver/HintScripts.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"

@@ -17,7 +17,7 @@
 #include "level/SceneSetting.h"
 #include "app/game/GameSetup.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "tests/support/TestEngine.h"

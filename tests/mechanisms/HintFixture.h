@@ -9,8 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "mechanisms/hints/HintComponents.h"
-#include "screens/core/ScreensCoreComponents.h"
-#include "screens/core/UIManager.h"
+#include "windows/ScreensCoreComponents.h"
+#include "windows/UIManager.h"
 #include "tests/mechanisms/TapStageFixture.h"
 
 namespace bt::test {

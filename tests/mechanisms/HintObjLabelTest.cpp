@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "mechanisms/hints/HintObj.h"
-#include "profile/tables/StringsTemplate.h"
+#include "content/StringsTemplate.h"
 #include "tests/mechanisms/HintFixture.h"
 
 namespace bt::test {

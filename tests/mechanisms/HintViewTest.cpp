@@ -6,7 +6,7 @@
 #include "mechanisms/InteractObj.h"
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/HintView.h"
-#include "screens/core/UGUIEvent.h"
+#include "windows/UGUIEvent.h"
 #include "tests/mechanisms/HintFixture.h"
 
 namespace bt::test {

@@ -12,7 +12,7 @@
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "water/WaterComponents.h"

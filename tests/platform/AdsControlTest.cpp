@@ -3,7 +3,7 @@
 // the player two interstitials.
 #include <gtest/gtest.h>
 
-#include "platform/ads/AdsControl.h"
+#include "ads/AdsControl.h"
 #include "profile/GameSetting.h"
 #include "tests/platform/AdsFixture.h"
 

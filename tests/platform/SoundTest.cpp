@@ -9,7 +9,7 @@
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "platform/sound/Voice.h"
-#include "profile/tables/SoundTemplate.h"
+#include "content/SoundTemplate.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "profile/tables/ChapterTemplate.h"
-#include "profile/tables/GDPRTemplate.h"
-#include "profile/tables/LevelTemplate.h"
-#include "profile/tables/MessageTemplate.h"
-#include "profile/tables/SkinTemplate.h"
-#include "profile/tables/SoundTemplate.h"
-#include "profile/tables/StringsTemplate.h"
-#include "profile/tables/TableLanguage.h"
+#include "content/ChapterTemplate.h"
+#include "content/GDPRTemplate.h"
+#include "content/LevelTemplate.h"
+#include "content/MessageTemplate.h"
+#include "content/SkinTemplate.h"
+#include "content/SoundTemplate.h"
+#include "content/StringsTemplate.h"
+#include "content/TableLanguage.h"
 
 using namespace bt;
 

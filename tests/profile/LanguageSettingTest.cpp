@@ -10,9 +10,9 @@
 #include "engine/core/Settings.h"
 #include "engine/resources/Resources.h"
 #include "profile/Utils.h"
-#include "profile/tables/MessageTemplate.h"
-#include "profile/tables/StringsTemplate.h"
-#include "profile/tables/TableLanguage.h"
+#include "content/MessageTemplate.h"
+#include "content/StringsTemplate.h"
+#include "content/TableLanguage.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;

@@ -4,7 +4,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelPack.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {

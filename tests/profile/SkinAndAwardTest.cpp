@@ -7,7 +7,7 @@
 #include "engine/store/Store.h"
 #include "profile/AwardData.h"
 #include "profile/UserModel.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 #include "tests/profile/ProfileFixture.h"
 
 using namespace bt;

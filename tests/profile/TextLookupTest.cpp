@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "profile/Utils.h"
 #include "profile/UtilsSetString.h"
-#include "profile/tables/StringsTemplate.h"
-#include "profile/tables/TableLanguage.h"
+#include "content/StringsTemplate.h"
+#include "content/TableLanguage.h"
 
 using namespace bt;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelData.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/LevelTemplate.h"
 #include "tests/screens/HomeFixture.h"
 
 namespace bt::test {

@@ -14,7 +14,7 @@
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 #include "screens/HomeComponents.h"
 #include "screens/HomeView.h"
 #include "tests/screens/ScreensFixture.h"

@@ -7,7 +7,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/objects/LevelComponents.h"
-#include "level/scene/GameSceneHooks.h"
+#include "scene/GameSceneHooks.h"
 #include "mechanisms/MechanismKinds.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "water/WaterComponents.h"

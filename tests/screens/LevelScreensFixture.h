@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/render/Texture.h"
-#include "platform/ads/ADSManager.h"
-#include "platform/ads/CorvidSdk.h"
+#include "ads/ADSManager.h"
+#include "ads/CorvidSdk.h"
 #include "screens/LevelScreensComponents.h"
 #include "tests/hud/LevelFlowFixture.h"
 

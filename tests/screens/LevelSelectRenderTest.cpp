@@ -7,7 +7,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
-#include "profile/tables/ChapterTemplate.h"
+#include "content/ChapterTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/LevelListView.h"
 #include "tests/screens/LevelScreensFixture.h"

@@ -2,7 +2,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/core/QuitView.h"
+#include "windows/QuitView.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {

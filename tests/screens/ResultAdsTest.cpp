@@ -3,8 +3,8 @@
 // presenter, and never two on one result.
 #include <gtest/gtest.h>
 
-#include "platform/ads/AdsControl.h"
-#include "platform/ads/DesktopAdPresenter.h"
+#include "ads/AdsControl.h"
+#include "ads/DesktopAdPresenter.h"
 #include "platform/analytics/LSClock.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"

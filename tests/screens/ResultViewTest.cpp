@@ -11,7 +11,7 @@
 
 #include "level/GameState.h"
 #include "profile/ChapterModel.h"
-#include "profile/tables/ChapterTemplate.h"
+#include "content/ChapterTemplate.h"
 #include "screens/LevelListView.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"

@@ -19,10 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
-#include "screens/core/BaseView.h"
-#include "screens/core/ScreensCoreComponents.h"
-#include "screens/core/UGUIEvent.h"
-#include "screens/core/UIManager.h"
+#include "windows/BaseView.h"
+#include "windows/ScreensCoreComponents.h"
+#include "windows/UGUIEvent.h"
+#include "windows/UIManager.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/ui/Button.h"
-#include "profile/tables/SkinObtainWay.h"
+#include "content/SkinObtainWay.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"

@@ -2,7 +2,7 @@
 // object with the relay, as a player's finger makes them.
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "screens/core/UGUIEvent.h"
+#include "windows/UGUIEvent.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {

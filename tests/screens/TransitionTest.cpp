@@ -1,7 +1,7 @@
 // The black transition: its three callbacks at their real times, the time
 // scale, and what game-time waits do meanwhile.
 #include "engine/core/Time.h"
-#include "screens/core/DelayToDo.h"
+#include "windows/DelayToDo.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {

@@ -9,11 +9,11 @@
 #include "platform/sound/Common.h"
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/Voice.h"
-#include "screens/core/ButtonSoundEffect.h"
-#include "screens/core/DelayToDo.h"
-#include "screens/core/QuitView.h"
-#include "screens/core/UiUtils.h"
-#include "screens/core/WindowFit.h"
+#include "windows/ButtonSoundEffect.h"
+#include "windows/DelayToDo.h"
+#include "windows/QuitView.h"
+#include "windows/UiUtils.h"
+#include "windows/WindowFit.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {

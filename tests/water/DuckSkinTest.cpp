@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "profile/tables/SkinTemplate.h"
+#include "content/SkinTemplate.h"
 #include "tests/water/WaterPlay.h"
 #include "water/DuckSkin.h"
 #include "water/DuckSkinLook.h"

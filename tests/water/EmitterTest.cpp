@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "platform/sound/Common.h"
-#include "screens/core/UGUIEvent.h"
+#include "windows/UGUIEvent.h"
 #include "tests/water/WaterPlay.h"
 
 namespace bt::test {

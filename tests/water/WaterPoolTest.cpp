@@ -23,7 +23,7 @@
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "level/format/NumberFormat.h"
+#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"

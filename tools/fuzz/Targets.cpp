@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "level/LevelStage.h"
-#include "level/format/LevelDocument.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelDocument.h"
+#include "format/LevelPack.h"
 #include "tools/pack/PackTool.h"
 #include "tools/solver/LevelRunner.h"
 

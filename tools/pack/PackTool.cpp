@@ -7,8 +7,8 @@
 
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
-#include "level/format/LevelPack.h"
-#include "level/format/LevelPackExport.h"
+#include "format/LevelPack.h"
+#include "format/LevelPackExport.h"
 
 namespace bt {
 

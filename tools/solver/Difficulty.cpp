@@ -4,7 +4,7 @@
 #include <map>
 
 #include "level/LevelData.h"
-#include "profile/tables/LevelTemplate.h"
+#include "content/LevelTemplate.h"
 #include "tools/solver/RandomPours.h"
 #include "tools/solver/StopSignal.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/play/Plan.h"
 #include "engine/core/Result.h"
-#include "level/format/HintScript.h"
+#include "format/HintScript.h"
 
 namespace bt::solver {
 

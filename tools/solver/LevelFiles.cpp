@@ -6,10 +6,10 @@
 
 #include "engine/core/Json.h"
 #include "engine/resources/InstallPaths.h"
-#include "level/format/HintScript.h"
-#include "level/format/LevelDocument.h"
-#include "level/format/LevelLimits.h"
-#include "level/format/NumberFormat.h"
+#include "format/HintScript.h"
+#include "format/LevelDocument.h"
+#include "format/LevelLimits.h"
+#include "format/NumberFormat.h"
 
 namespace bt::solver {
 

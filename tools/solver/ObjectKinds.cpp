@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "level/format/LevelDocument.h"
+#include "format/LevelDocument.h"
 
 namespace bt::solver {
 

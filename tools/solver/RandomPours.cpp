@@ -9,7 +9,7 @@
 #include "engine/core/Node.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/scene/PBase.h"
+#include "scene/PBase.h"
 #include "tools/solver/StopSignal.h"
 #include "water/ParticleGenerator.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "level/format/LevelPack.h"
+#include "format/LevelPack.h"
 #include "tests/support/TestEngine.h"
 #include "tools/pack/PackTool.h"
 

@@ -1,0 +1,38 @@
+#include "ads/AdsCommon.h"
+
+#include "engine/core/Log.h"
+#include "ads/CorvidSdk.h"
+#include "platform/host/NimbusUtils.h"
+
+namespace bt {
+
+void AdsCommon::ShowAds(AdsPosition adPos) {
+  s_lastAdPos = adPos;
+  s_bannerWanted = true;
+  NimbusUtils::ShowBanner(adPos == AdsPosition::Top);
+}
+
+void AdsCommon::ShowAdsLastPos() { ShowAds(s_lastAdPos); }
+
+Vec2 AdsCommon::GetAdsRealSize() {
+  if (!IsAdsReallyVisible() || !bannerSizeSource) return {0, 0};
+  return bannerSizeSource();
+}
+
+bool AdsCommon::IsAdsReallyVisible() { return NimbusUtils::IsBannerVisible(); }
+
+void AdsCommon::ShowChartBoost(bool forceCount, bool forceShow, CBLoaction) {
+  ++s_chartBoostCount;
+  if (s_chartBoostCount != kChartBoostEvery && !forceCount && !forceShow) return;
+  Log::Info("show chart boost integration.");
+  NimbusUtils::ShowInterstitial();
+  s_chartBoostCount = 0;
+}
+
+void AdsCommon::HideAds() {
+  s_bannerWanted = false;
+  // The action host has no hide; the callback route does.
+  Corvid::Sdk::hideBanner();
+}
+
+}  // namespace bt

@@ -1,0 +1,10 @@
+#include "scene/GameSceneHooks.h"
+
+namespace bt {
+
+GameSceneHooks& GameSceneHooks::Get() {
+  static GameSceneHooks hooks;
+  return hooks;
+}
+
+}  // namespace bt
