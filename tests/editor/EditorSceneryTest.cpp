@@ -18,7 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "level/StageBackdrop.h"
-#include "screens/core/UIManager.h"
+#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace bt::test {
