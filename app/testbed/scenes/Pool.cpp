@@ -10,7 +10,7 @@ TestbedScene Pool() {
       .description = "a box dropped into the pool (Water2D) floats at its surface",
       .document = R"({"tutorialHint":"","root":[)"
                   R"({"sx":20,"sy":6,"r":0,"px":0,"py":-9,"prefabType":"","type":"Water2D"},)"
-                  R"({"sx":1,"sy":1,"r":0,"px":-3,"py":-4,"prefabType":"Box","type":"Primitives"},)"
+                  R"({"sx":1,"sy":1,"r":0,"px":-3,"py":-5,"prefabType":"Box","type":"Primitives"},)"
                   R"({"sx":21,"sy":0.6,"r":0,"px":0,"py":-12.3,"prefabType":"Wall","type":"Primitives"},)"
                   R"({"sx":0.6,"sy":8,"r":0,"px":-10.3,"py":-8.6,"prefabType":"Wall","type":"Primitives"},)"
                   R"({"sx":0.6,"sy":8,"r":0,"px":10.3,"py":-8.6,"prefabType":"Wall","type":"Primitives"}]})",
