@@ -242,7 +242,7 @@ TEST_F(TestbedTest, TheFanHoldsTheWaterUpInItsColumn) {
   EXPECT_EQ(overTheFan, static_cast<int>(drops.size())) << "in the fan's column";
 }
 
-TEST_F(TestbedTest, TheBeltCarriesTheBoxToTheRightAndOffItsEnd) {
+TEST_F(TestbedTest, TheBeltCarriesTheBoxAndTheWaterToTheRightAndOffItsEnd) {
   ASSERT_TRUE(Start("conveyor"));
   WeakRef<Node> box = Object("PrimitivesBox");
   Vec2 start = At(box);
@@ -252,6 +252,11 @@ TEST_F(TestbedTest, TheBeltCarriesTheBoxToTheRightAndOffItsEnd) {
   PlayToTheEnd();
   EXPECT_GT(At(box).x, 5) << "thrown off the right end";
   EXPECT_LT(At(box).y, -10) << "against the wall, on the floor";
+  std::vector<Drop> drops = Drops();
+  ASSERT_FALSE(drops.empty());
+  int carried = 0;
+  for (const Drop& d : drops) carried += d.at.x > 4;
+  EXPECT_EQ(carried, static_cast<int>(drops.size())) << "the water poured at x -6 went the same way";
 }
 
 TEST_F(TestbedTest, TheBalloonRisesAndPopsOnTheSaw) {
