@@ -43,7 +43,8 @@ std::string CheckLevelOptions(const CommandLine& o) {
   if (!o.record.empty() && !o.PlaysLevel()) return "--record needs a level to play (--level KEY, --level-file PATH or --script FILE)";
   bool levelRun = o.PlaysLevel() || !o.record.empty();
   if (levelRun && (o.editor || o.showcase || o.testbed))
-    return std::string(o.editor ? "--editor" : o.showcase ? "--showcase" : "--testbed") + " plays no level; leave out the level options";
+    return std::string(o.editor ? "--editor" : o.showcase ? "--showcase" : "--testbed") +
+           " plays no level; leave out the level options";
   if (levelRun && o.play) return "--play starts the last level played; with a level named, leave it out";
   return "";
 }
@@ -137,7 +138,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (!o.levels.empty() && !o.editor) return refuse("--levels names the editor's level folder; use it with --editor");
   if (std::string why = CheckLevelOptions(o); !why.empty()) return refuse(why);
-  if (o.testbed && o.showcase) return refuse("--showcase is the testbed's scene \"showcase\"; give --showcase or --testbed");
+  if (o.testbed && o.showcase)
+    return refuse("--showcase is the testbed's scene \"showcase\"; give --showcase or --testbed");
   if (o.testbed && (o.editor || o.play))
     return refuse(std::string("--testbed shows one scene; leave out ") + (o.editor ? "--editor" : "--play"));
   return o;

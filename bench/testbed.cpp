@@ -57,11 +57,12 @@ void BM_TestbedScene(benchmark::State& state, const testbed::TestbedScene* scene
 
 int main(int argc, char** argv) {
   for (bool drawn : {false, true})
-    for (const bt::testbed::TestbedScene& scene : bt::testbed::Scenes())
-      benchmark::RegisterBenchmark((std::string(drawn ? "BM_TestbedSceneDrawn/" : "BM_TestbedScene/") + scene.name).c_str(),
-                                   bt::BM_TestbedScene, &scene, drawn)
+    for (const bt::testbed::TestbedScene& scene : bt::testbed::Scenes()) {
+      std::string name = std::string(drawn ? "BM_TestbedSceneDrawn/" : "BM_TestbedScene/") + scene.name;
+      benchmark::RegisterBenchmark(name.c_str(), bt::BM_TestbedScene, &scene, drawn)
           ->Iterations(bt::MeasuredFrames(scene))
           ->Unit(benchmark::kMillisecond);
+    }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
