@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "water/Water2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "level/LevelStage.h"
@@ -285,10 +286,16 @@ TEST_F(TestbedTest, TheCubeTravelsToEachOfItsPointsAndTurnsThere) {
 TEST_F(TestbedTest, TheBoxFloatsAtThePoolsSurface) {
   ASSERT_TRUE(Start("pool"));
   WeakRef<Node> box = Object("PrimitivesBox");
+  WeakRef<Node> poolNode = Object("Water2D");
   // Eight seconds to fall in and bob; then for two more it rides the surface.
   Run().RunFrames(480);
   Reach r = Track(box, 120);
-  const float surface = -9 + 6 * 0.5f - 0.5f;  // the pool's float line: half a unit under its drawn top
+  ASSERT_TRUE(poolNode);
+  auto* pool = poolNode->GetComponent<Water2D>();
+  ASSERT_TRUE(pool);
+  EXPECT_GT(pool->risen, 0) << "the poured water joined the pool";
+  // The float line: half a unit under the drawn top, which the poured water raised.
+  const float surface = -9 + 6 * 0.5f - 0.5f + pool->risen;
   EXPECT_GT(r.low.y, surface - 0.6f) << "not sinking to the bottom (-11.5)";
   EXPECT_LT(r.high.y, surface + 0.6f) << "not thrown out of the water";
   EXPECT_NEAR(r.low.x, -3, 0.3f) << "where it fell in";
