@@ -20,6 +20,7 @@
 #include "level/StageBackdrop.h"
 #include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/WindowShapes.h"
 
 namespace bt::test {
 namespace {
@@ -135,9 +136,6 @@ TEST_F(EditorSceneryTest, TheSceneryIsOneBakedPictureThatIsNotRedrawnFrameAfterF
 // 21:9 monitor; the widened editing view shows more than play does, and the
 // scenery still reaches every edge of it, so the baked picture is copied.
 TEST_F(EditorSceneryTest, TheSceneryFillsTheEditingViewAtEveryWindowShape) {
-  struct Shape {
-    int w, h;
-  } shapes[] = {{1080, 2520}, {450, 1000}, {768, 1024}, {1280, 720}, {2520, 1080}};
   struct Restore {
     ~Restore() { Screen::SetSize(768, 1024); }
   } restore;
@@ -150,8 +148,8 @@ TEST_F(EditorSceneryTest, TheSceneryFillsTheEditingViewAtEveryWindowShape) {
     ASSERT_TRUE(EditorScene::Inst->showWidenedArea);
     // A clear colour no scenery has: every pixel of it on screen is bare.
     Camera::main()->backgroundColor = {1, 0, 1, 1};
-    for (Shape s : shapes) {
-      SCOPED_TRACE(std::string(key) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+    for (WindowShape s : WindowShapes()) {
+      SCOPED_TRACE(std::string(key) + " at " + s.Name());
       Screen::SetSize(s.w, s.h);
       engine().RunFrames(2);
       const Image shot = Draw();

@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "level/StageBackdrop.h"
+#include "tests/support/WindowShapes.h"
 #include "tests/water/WaterPlay.h"
 
 namespace bt::test {
@@ -25,11 +26,6 @@ namespace fs = std::filesystem;
 
 const fs::path kReferences = fs::path(BRIMTIDE_SOURCE_LEVELS).parent_path() / "tests" / "scene" / "scenery";
 
-struct Shape {
-  int w, h;
-};
-// Upright phones (9:21, 9:20), the design's 3:4, a 16:9 window, a 21:9 monitor.
-constexpr Shape kShapes[] = {{1080, 2520}, {450, 1000}, {768, 1024}, {1280, 720}, {2520, 1080}};
 // Bathroom and garden.
 constexpr const char* kChapters[] = {"1001", "1011"};
 
@@ -51,7 +47,7 @@ class SceneryFillsTheViewTest : public PlayTest {
     return backdrop ? backdrop->GetComponent<BakedLayer>() : nullptr;
   }
   /// Resizes the window as a player does and lets the game fit its camera.
-  void Resize(Shape s) {
+  void Resize(WindowShape s) {
     Screen::SetSize(s.w, s.h);
     Hold(2);
   }
@@ -70,8 +66,8 @@ TEST_F(SceneryFillsTheViewTest, EveryShapeFromUprightPhoneToWideMonitorShowsScen
     ASSERT_NE(baked, nullptr) << key << ": no scenery";
     // The camera clears to a colour no scenery has, so every pixel it shows is bare.
     Camera::main()->backgroundColor = {1, 0, 1, 1};
-    for (Shape s : kShapes) {
-      SCOPED_TRACE(std::string(key) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+    for (WindowShape s : WindowShapes()) {
+      SCOPED_TRACE(std::string(key) + " at " + s.Name());
       Resize(s);
       const int bakes = baked->Bakes();
       const Image shot = Frame();
