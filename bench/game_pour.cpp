@@ -26,7 +26,7 @@
 #include "level/SceneSetting.h"
 #include "scene/GameScene.h"
 #include "scene/GameSceneHooks.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

@@ -89,11 +89,9 @@ void LevelUIView::Init(const ViewArgs& args) {
     return;
   }
   // 1. The start is reported only when the opener says how it started.
-  std::optional<int> startType;
-  if (const StartType* t = args.Get<StartType>(1)) startType = static_cast<int>(*t);
-  else if (const int* n = args.Get<int>(1)) startType = *n;
+  const StartType* startType = args.Get<StartType>(1);
   LevelStageHooks& hooks = LevelStageHooks::Get();
-  if (startType && hooks.track) hooks.track("levelStart", {*startType});
+  if (startType && hooks.track) hooks.track("levelStart", {static_cast<int>(*startType)});
 
   // 2. Profile bookkeeping.
   UserModel& user = UserModel::Inst();

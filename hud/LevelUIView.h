@@ -5,7 +5,7 @@
 //   UIManager::OpenWindow<LevelUIView>(&levelData, LevelUIView::StartType::LevelList);
 //
 // Arguments: a LevelData* (the catalog's record, which outlives the window)
-// and optionally the start type (StartType or its int), which is reported as
+// and optionally the start type (a StartType), which is reported as
 // "levelStart". A window opened without a start type reports nothing.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "hud/RestartNudge.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 #include "windows/BaseView.h"
 
 namespace bt {

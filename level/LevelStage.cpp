@@ -171,7 +171,7 @@ void LevelStage::SetGameState(GameState state) {
     if (hooks.track)
       hooks.track("levelEnd", {levelData->gameTime, 0, counts.play, 0,
                                std::to_string(counts.firstPass) + ";" + std::to_string(counts.firstThreeStar)});
-    if (hooks.showCBRestart) hooks.showCBRestart(*levelData, kStartTypeLevelAutoRestart, "LevelEnd");
+    if (hooks.showCBRestart) hooks.showCBRestart(*levelData, StartType::LevelAutoRestart, "LevelEnd");
     GameFailEvent.Invoke();
     return;
   }

@@ -7,19 +7,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "level/StartType.h"
+#include "level/TrackValue.h"
 
 namespace bt {
 
 class LevelData;
 class Node;
-
-/// How a level was started (the HUD's start types); the stage only restarts.
-inline constexpr int kStartTypeLevelAutoRestart = 3;
-
-/// One value of an analytics event.
-using TrackValue = std::variant<int, float, std::string>;
 
 struct LevelStageHooks {
   /// Attaches the water emitter to a play stage's "WaterParent", before any object exists.
@@ -33,7 +29,7 @@ struct LevelStageHooks {
   /// Hands a won level to the game-scene controller (schedules the result screen).
   std::function<void(LevelData& data)> gameSuccess;
   /// Asks the game-scene controller to restart a level (start type, ad location).
-  std::function<void(LevelData& data, int startType, std::string_view location)> showCBRestart;
+  std::function<void(LevelData& data, StartType type, std::string_view location)> showCBRestart;
   /// Reports one analytics event.
   std::function<void(std::string_view event, const std::vector<TrackValue>& values)> track;
 

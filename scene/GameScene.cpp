@@ -34,8 +34,8 @@ void GameScene::Awake() {
   hooks.gameSuccess = [](LevelData& data) {
     if (scene) scene->GameSuccess(data);
   };
-  hooks.showCBRestart = [](LevelData& data, int startType, std::string_view location) {
-    if (scene) scene->ShowCBRestart(data, static_cast<StartType>(startType), location);
+  hooks.showCBRestart = [](LevelData& data, StartType startType, std::string_view location) {
+    if (scene) scene->ShowCBRestart(data, startType, location);
   };
 }
 

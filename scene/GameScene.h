@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "scene/PBase.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 
 namespace bt {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "scene/StartType.h"
+#include "level/StartType.h"
 
 namespace bt {
 

@@ -25,7 +25,7 @@ class TestBreakable : public Primitives {
 struct HookLog {
   int emitter = 0, resetCount = 0, closeHint = 0, lockBar = 0, success = 0, restart = 0;
   std::vector<TrackValue> levelEnd;
-  int restartType = 0;
+  StartType restartType{};
   std::string restartLocation;
 
   void Install() {
@@ -35,7 +35,7 @@ struct HookLog {
     h.closeHintView = [this] { ++closeHint; };
     h.lockHudTopBar = [this] { ++lockBar; };
     h.gameSuccess = [this](LevelData&) { ++success; };
-    h.showCBRestart = [this](LevelData&, int type, std::string_view loc) {
+    h.showCBRestart = [this](LevelData&, StartType type, std::string_view loc) {
       ++restart;
       restartType = type;
       restartLocation = std::string(loc);
@@ -165,7 +165,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
     EXPECT_EQ(hooks.success, c.gameSuccess);
     EXPECT_EQ(hooks.restart, c.restarts);
     if (c.restarts) {
-      EXPECT_EQ(hooks.restartType, kStartTypeLevelAutoRestart);
+      EXPECT_EQ(hooks.restartType, StartType::LevelAutoRestart);
       EXPECT_EQ(hooks.restartLocation, "LevelEnd");
       const std::vector<TrackValue> expected{12.5f, 0, 7, 0, std::string("2;5")};
       EXPECT_EQ(hooks.levelEnd, expected);
