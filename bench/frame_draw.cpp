@@ -38,7 +38,6 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "level/StartType.h"
 #include "water/ParticleGenerator.h"
 

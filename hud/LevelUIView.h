@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,10 +46,6 @@ class LevelUIView : public BaseView {
   static constexpr float kMarkerY = -20;
   /// Outcome codes of "levelEnd" sent from the HUD.
   static constexpr int kOutcomeLeft = 2, kOutcomeRestarted = 3, kOutcomeHint = 4;
-
-  /// Opens the level list of a chapter. The selection screens live above
-  /// this library and set it when they are registered.
-  static inline std::function<void(const ChapterTemplate& chapter)> openLevelList;
 
   /// The level being played (a catalog record).
   LevelData* mData = nullptr;

@@ -6,7 +6,7 @@
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/Primitives.h"
 #include "tests/level/LevelFixture.h"
@@ -29,20 +29,20 @@ struct HookLog {
   std::string restartLocation;
 
   void Install() {
-    auto& h = LevelStageHooks::Get();
-    h.attachEmitter = [this](Node& n) { emitter += n.name == "WaterParent"; };
-    h.resetEmitterCount = [this] { ++resetCount; };
-    h.closeHintView = [this] { ++closeHint; };
-    h.lockHudTopBar = [this] { ++lockBar; };
-    h.gameSuccess = [this](LevelData&) { ++success; };
-    h.showCBRestart = [this](LevelData&, StartType type, std::string_view loc) {
+    Seams& s = Seams::Get();
+    s.water.attachEmitter.Set([this](Node& n) { emitter += n.name == "WaterParent"; });
+    s.water.resetEmitterCount.Set([this] { ++resetCount; });
+    s.hints.closeHintView.Set([this] { ++closeHint; });
+    s.hud.lockHudTopBar.Set([this] { ++lockBar; });
+    s.scene.gameSuccess.Set([this](LevelData&) { ++success; });
+    s.scene.restartLevel.Set([this](LevelData&, StartType type, std::string_view loc) {
       ++restart;
       restartType = type;
       restartLocation = std::string(loc);
-    };
-    h.track = [this](std::string_view event, const std::vector<TrackValue>& values) {
+    });
+    s.analytics.track.Set([this](std::string_view event, const std::vector<TrackValue>& values) {
       if (event == "levelEnd") levelEnd = values;
-    };
+    });
   }
 };
 
@@ -131,7 +131,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
   LevelData data("1003", 2);
   data.gameTime = 12.5f;
   Counts counts;
-  LevelCatalog::Register(&counts);
+  Seams::Get().profile.catalog = &counts;
 
   struct Case {
     const char* name;
