@@ -89,7 +89,7 @@ class LevelUIView : public BaseView {
   void HintShow();
   /// Wins the level with the stars still held.
   void Skip();
-  /// The top bar's lock at success (the stage's lockHudTopBar hook).
+  /// The top bar's lock at success (the seam hud.lockHudTopBar).
   void SetTopBarInteractable(bool interactable);
 
  private:

@@ -21,8 +21,8 @@ class TestBreakable : public Primitives {
   InteractObj* AsInteractObj() override { return reinterpret_cast<InteractObj*>(this); }
 };
 
-// Every hook of the stage, counted.
-struct HookLog {
+// Every seam the stage calls, counted.
+struct SeamLog {
   int emitter = 0, resetCount = 0, closeHint = 0, lockBar = 0, success = 0, restart = 0;
   std::vector<TrackValue> levelEnd;
   StartType restartType{};
@@ -70,7 +70,7 @@ TEST_F(StageTest, AStageWithoutObjectsWritesTheEmptyText) {
 }
 
 TEST_F(StageTest, BuildsTheNodeTreeAndWritesObjectsInCreationOrder) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   LevelStage* stage = Play(Document(Plank(1) + "," + Record("Duck", 1, 1, -90, 0, 4), "say \\\"hi\\\""));
   EXPECT_EQ(LevelStage::CurStageInst, stage);
@@ -150,7 +150,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HookLog hooks;
+    SeamLog hooks;
     hooks.Install();
     LevelStage* stage = c.withLevel ? LevelStage::Create(data).stage : LevelStage::Create("").stage;
     EXPECT_EQ(stage->curlevelData(), c.withLevel ? &data : nullptr);
@@ -178,7 +178,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
 }
 
 TEST_F(StageTest, DestroyWorldTakesTheStageAndEverythingInIt) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   LevelStage* stage = Play(Document(Plank(0)));
   WeakRef<Primitives> obj(stage->loadedObj[0].Get());
@@ -193,7 +193,7 @@ TEST_F(StageTest, DestroyWorldTakesTheStageAndEverythingInIt) {
 }
 
 TEST_F(StageTest, EditingStageSleepsItsObjectsAndPreviewsWithoutTouchingThem) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   const std::string doc = Document(Record("Primitives", 1, 1, 0, 0, 5, "Box") + "," + Plank(0));
   LevelLoad edit = LevelStage::LoadAllObjToEditing(doc);
