@@ -48,21 +48,22 @@ TapTiming TapsDuring(float share) { return {TapTiming::When::DuringPour, share, 
 TapTiming TapsAfter(int delay) { return {TapTiming::When::AfterPour, 0, delay}; }
 
 // The timings every pour point of the scan is tried with: the taps as the
-// script has them before the full pour, and a second after a pour of 0.4 of
-// it (a pour as long as the three-star water leaves none for after the tap,
-// when the water is what carries the freed duck on, and the second lets it
-// reach what the tap frees).
+// script has them before the full pour, and three seconds after a pour of
+// 0.4 of it (a pour as long as the three-star water leaves none for after
+// the tap, when the water is what carries the freed duck on, and the wait
+// lets it gather behind what the tap frees).
 struct ScanTiming {
   TapTiming timing;
   float pour;
 };
-const ScanTiming kScanTimings[] = {{TapsBefore(), 1.0f}, {TapsAfter(60), 0.4f}};
+const ScanTiming kScanTimings[] = {{TapsBefore(), 1.0f}, {TapsAfter(180), 0.4f}};
 // Other tap times for the best pour: later after the release (the water
 // reaches and settles behind what the tap frees), and in the pour.
 const TapTiming kMoreTimings[] = {TapsBefore(),    TapsAfter(1),      TapsAfter(60),     TapsAfter(180),
                                   TapsAfter(30),   TapsAfter(120),    TapsAfter(240),    TapsDuring(0.5f),
                                   TapsDuring(0.25f), TapsDuring(0.75f)};
-// The later taps a short pour is also given when its own timing loses.
+// The taps a short pour is also given when its own timing loses: one and
+// three seconds after the release.
 const TapTiming kShortPourTimings[] = {TapsAfter(60), TapsAfter(180)};
 
 bool SameTiming(const TapTiming& a, const TapTiming& b) {
@@ -241,8 +242,9 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
   // Short pours at one point, shortest first, until one wins with three
   // stars: water in flight often finishes the job after the finger lifts,
   // and a short pour may keep the duck on course where a long one washes it
-  // past the tub. A short pour that loses with its taps right after it is
-  // given later taps too: less water takes longer to reach what the tap frees.
+  // past the tub. A short pour that loses with its taps after it is given
+  // taps at the other times after it too: how long the water takes to
+  // gather behind what the tap frees depends on how much of it there is.
   auto shortPours = [&](const Candidate& c) {
     for (float part : kShortPours) {
       if (done()) return false;

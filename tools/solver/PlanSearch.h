@@ -6,8 +6,8 @@
 //   1. a scan: pour at each whole x across the view for as long as still
 //      earns three stars, noting how far each pour moves the duck; a level
 //      with taps is tried twice at each point: the hint script's taps
-//      before the full pour, and a shorter pour with the taps a second
-//      after it;
+//      before the full pour, and a shorter pour with the taps three
+//      seconds after it;
 //   2. short pours: at the points that won, then the points that moved the
 //      duck farthest, a few durations shortest first (with taps after the
 //      pour, a short pour that loses is tried with later taps too); the
