@@ -12,6 +12,7 @@
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -119,6 +120,26 @@ void Fan::FixedUpdate() {
     float y = n->InverseTransformPoint({p.x, p.y}).y;
     body->AddForce(up * (AccelerationAt(y) * body->Mass()));
   }
+}
+
+const PropertySheet& Fan::EditableProperties() const {
+  static const PropertySheet sheet = [] {
+    auto field = [](const char* label, const char* key, ValueRange range, float Fan::*value) {
+      return DecimalProperty<Fan>(
+          label, key, range, [value](const Fan& f) { return f.*value; }, [value](Fan& f, float v) { f.*value = v; });
+    };
+    PropertySheet s;
+    s.properties = {
+        field("风区高", "height", limits::kFanRegion, &Fan::height),
+        field("风区宽", "width", limits::kFanRegion, &Fan::width),
+        field("最大力", "MaxForce", limits::kForce, &Fan::MaxForce),
+        field("最小力", "MinForce", limits::kForce, &Fan::MinForce),
+    };
+    s.applyOnConfirm = true;
+    s.redraw = [](Primitives& o) { static_cast<Fan&>(o).DrawRegion(); };
+    return s;
+  }();
+  return sheet;
 }
 
 }  // namespace bt
