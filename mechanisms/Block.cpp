@@ -62,9 +62,7 @@ void Block::SetTransform() {
 
 const PropertySheet& Block::EditableProperties() const {
   static const PropertySheet sheet = Teeterboard::EditableProperties().With({
-      DecimalProperty<Block>(
-          "速度", "speed", limits::kAngularSpeed, [](const Block& b) { return b.speed; },
-          [](Block& b, float v) { b.speed = v; }),
+      DecimalProperty<Block>("速度", "speed", limits::kAngularSpeed, &Block::speed),
   });
   return sheet;
 }

@@ -124,16 +124,12 @@ void Fan::FixedUpdate() {
 
 const PropertySheet& Fan::EditableProperties() const {
   static const PropertySheet sheet = [] {
-    auto field = [](const char* label, const char* key, ValueRange range, float Fan::*value) {
-      return DecimalProperty<Fan>(
-          label, key, range, [value](const Fan& f) { return f.*value; }, [value](Fan& f, float v) { f.*value = v; });
-    };
     PropertySheet s;
     s.properties = {
-        field("风区高", "height", limits::kFanRegion, &Fan::height),
-        field("风区宽", "width", limits::kFanRegion, &Fan::width),
-        field("最大力", "MaxForce", limits::kForce, &Fan::MaxForce),
-        field("最小力", "MinForce", limits::kForce, &Fan::MinForce),
+        DecimalProperty<Fan>("风区高", "height", limits::kFanRegion, &Fan::height),
+        DecimalProperty<Fan>("风区宽", "width", limits::kFanRegion, &Fan::width),
+        DecimalProperty<Fan>("最大力", "MaxForce", limits::kForce, &Fan::MaxForce),
+        DecimalProperty<Fan>("最小力", "MinForce", limits::kForce, &Fan::MinForce),
     };
     s.applyOnConfirm = true;
     s.redraw = [](Primitives& o) { static_cast<Fan&>(o).DrawRegion(); };

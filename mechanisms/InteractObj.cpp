@@ -97,9 +97,7 @@ void InteractObj::Break() {
 
 const PropertySheet& InteractObj::EditableProperties() const {
   static const PropertySheet sheet{{
-      Trimmed(DecimalProperty<InteractObj>(
-          "质量", "mass", limits::kMass, [](const InteractObj& o) { return o.mass; },
-          [](InteractObj& o, float v) { o.mass = v; })),
+      Trimmed(DecimalProperty<InteractObj>("质量", "mass", limits::kMass, &InteractObj::mass)),
   }};
   return sheet;
 }

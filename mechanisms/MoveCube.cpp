@@ -184,9 +184,7 @@ const PropertySheet& MoveCube::EditableProperties() const {
     path.points = [](Primitives& o) { return static_cast<MoveCube&>(o).movelist; };
     path.clear = [](Primitives& o) { static_cast<MoveCube&>(o).movelist.clear(); };
     path.append = [](Primitives& o, Vec3 p) { static_cast<MoveCube&>(o).SetVec(p); };
-    path.speed = DecimalProperty<MoveCube>(
-        "", "speed", limits::kLinearSpeed, [](const MoveCube& c) { return c.Speed; },
-        [](MoveCube& c, float v) { c.Speed = v; });
+    path.speed = DecimalProperty<MoveCube>("", "speed", limits::kLinearSpeed, &MoveCube::Speed);
     s.path = std::move(path);
     return s;
   }();

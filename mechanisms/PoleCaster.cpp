@@ -58,9 +58,7 @@ void PoleCaster::FixedUpdate() {
 
 const PropertySheet& PoleCaster::EditableProperties() const {
   static const PropertySheet sheet{{
-      Trimmed(DecimalProperty<PoleCaster>(
-          "力", "force", limits::kForce, [](const PoleCaster& p) { return p.force; },
-          [](PoleCaster& p, float v) { p.force = v; })),
+      Trimmed(DecimalProperty<PoleCaster>("力", "force", limits::kForce, &PoleCaster::force)),
   }};
   return sheet;
 }

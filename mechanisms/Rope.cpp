@@ -259,8 +259,7 @@ std::string Rope::Serialize() {
 const PropertySheet& Rope::EditableProperties() const {
   static const PropertySheet sheet = [] {
     PropertySheet s;
-    s.properties = {ToggleProperty<Rope>(
-        "是否为杆", "isPole", [](const Rope& r) { return r.isPole; }, [](Rope& r, bool on) { r.isPole = on; })};
+    s.properties = {ToggleProperty<Rope>("是否为杆", "isPole", &Rope::isPole)};
     s.deletable = false;
     auto startOf = [](Primitives& o) { return static_cast<Rope&>(o).start; };
     auto endOf = [](Primitives& o) { return static_cast<Rope&>(o).end; };

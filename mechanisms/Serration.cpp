@@ -137,9 +137,7 @@ const PropertySheet& Serration::EditableProperties() const {
   static const PropertySheet sheet{{
       IntegerProperty<Serration>("宽度", "width", {-1000, limits::kMaxSawTeeth}, &Serration::width,
                                  &Serration::SetWidth),
-      ToggleProperty<Serration>(
-          "是否需要绑定", "bind", [](const Serration& s) { return s.needBind; },
-          [](Serration& s, bool on) { s.needBind = on; }),
+      ToggleProperty<Serration>("是否需要绑定", "bind", &Serration::needBind),
   }};
   return sheet;
 }

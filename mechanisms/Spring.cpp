@@ -141,9 +141,7 @@ void Spring::Update() {
 
 const PropertySheet& Spring::EditableProperties() const {
   static const PropertySheet sheet{{
-      ToggleProperty<Spring>(
-          "是否碰撞才激活", "isTrrige", [](const Spring& s) { return s.isTrrige; },
-          [](Spring& s, bool on) { s.isTrrige = on; }),
+      ToggleProperty<Spring>("是否碰撞才激活", "isTrrige", &Spring::isTrrige),
       DecimalProperty<Spring>("质量", "mass", limits::kMass, &Spring::Mass, &Spring::SetMass),
       SliderProperty<Spring>("compressDis", {0, 2}, &Spring::CompressDis, &Spring::SetCompressDis),
   }};

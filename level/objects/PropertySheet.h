@@ -105,8 +105,8 @@ struct PropertySheet {
 };
 
 // --- typed declarations: accessors of the kind's own class ----------------------------------
-// get is a member function or a callable taking const T&; set a member
-// function or a callable taking T& and the value.
+// get is a member function, a field or a callable taking const T&; set a
+// member function or a callable taking T& and the value.
 
 template <class T, class Get, class Set>
 EditableProperty NumberProperty(EditableProperty::Type type, std::string label, std::string key, ValueRange range,
@@ -161,6 +161,18 @@ EditableProperty TextProperty(std::string label, std::string key, Get get, Set s
   p.getText = [get](Primitives& o) { return std::string(std::invoke(get, static_cast<const T&>(o))); };
   p.setText = [set](Primitives& o, const std::string& s) { std::invoke(set, static_cast<T&>(o), s); };
   return p;
+}
+
+// The same for a property that is one plain field of the kind (&T::field).
+
+template <class T, class M>
+EditableProperty DecimalProperty(std::string label, std::string key, ValueRange range, M T::*field) {
+  return DecimalProperty<T>(std::move(label), std::move(key), range, field, [field](T& o, float v) { o.*field = v; });
+}
+
+template <class T>
+EditableProperty ToggleProperty(std::string label, std::string key, bool T::*field) {
+  return ToggleProperty<T>(std::move(label), std::move(key), field, [field](T& o, bool on) { o.*field = on; });
 }
 
 /// The same property with blanks around a typed number ignored.
