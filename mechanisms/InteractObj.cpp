@@ -14,6 +14,7 @@
 #include "mechanisms/ObjClickReceiver.h"
 #include "mechanisms/Rope.h"
 #include "platform/sound/Common.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -92,6 +93,13 @@ void InteractObj::Break() {
   // Last: outside a frame (a tool, a direct call) the destroy happens at once
   // and takes this component with it.
   Engine::Destroy(node());
+}
+
+const PropertySheet& InteractObj::EditableProperties() const {
+  static const PropertySheet sheet{{
+      Trimmed(DecimalProperty<InteractObj>("质量", "mass", limits::kMass, &InteractObj::mass)),
+  }};
+  return sheet;
 }
 
 }  // namespace bt
