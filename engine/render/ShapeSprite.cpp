@@ -284,6 +284,46 @@ std::string ShapeSpec::Key() const {
   return o.str();
 }
 
+namespace {
+
+// Clear pixels beside the shape take the colour of their covered neighbours
+// (alpha stays 0). A picture drawn scaled is filtered between neighbouring
+// pixels without premultiplied alpha, so a clear pixel's colour leaks into the
+// edge: black there would ring every shape with a dark seam.
+void BleedIntoClear(Image& img) {
+  const int w = img.width(), h = img.height();
+  std::vector<uint8_t> edge(static_cast<size_t>(w) * h * 3);
+  std::vector<uint8_t> mark(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (img.At(x, y).a != 0) continue;
+      uint32_t r = 0, g = 0, b = 0, weight = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          Rgba8 n = img.At(x + dx, y + dy);  // out of range reads as clear
+          r += uint32_t(n.r) * n.a;
+          g += uint32_t(n.g) * n.a;
+          b += uint32_t(n.b) * n.a;
+          weight += n.a;
+        }
+      }
+      if (weight == 0) continue;
+      size_t i = static_cast<size_t>(y) * w + x;
+      edge[i * 3] = uint8_t(r / weight);
+      edge[i * 3 + 1] = uint8_t(g / weight);
+      edge[i * 3 + 2] = uint8_t(b / weight);
+      mark[i] = 1;
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      if (mark[i]) img.Set(x, y, Rgba8{edge[i * 3], edge[i * 3 + 1], edge[i * 3 + 2], 0});
+    }
+}
+
+}  // namespace
+
 Image ShapeSprite::Rasterize(const ShapeSpec& s) {
   Image img(s.width, s.height);
   std::vector<std::vector<std::pair<Vec2, Vec2>>> cracks(s.marks.size());
@@ -315,6 +355,7 @@ Image ShapeSprite::Rasterize(const ShapeSpec& s) {
       img.Set(x, y, Rgba8::From(c));
     }
   }
+  BleedIntoClear(img);
   return img;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScaledCopies.h"
+#include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/render/RenderFixture.h"
 
@@ -148,6 +149,42 @@ TEST_F(RenderTest, ALargePictureWhoseSizeKeepsChangingIsDrawn) {
   Engine::Destroy(cam->node());
   Engine::Destroy(s->node());
   engine().RunFrames(1);
+}
+
+}  // namespace
+}  // namespace bt::test
+
+namespace bt::test {
+namespace {
+
+// A light shape stretched the way scaled copies are (linear filter, colours
+// not premultiplied) over a background of its own colour: its edge must not
+// darken, as it would if the clear pixels around it were black.
+TEST(ShapeEdges, AStretchedShapeHasNoDarkSeam) {
+  ShapeSpec disc;
+  disc.kind = ShapeKind::Ellipse;
+  disc.width = disc.height = 24;
+  disc.fill = Color{1, 1, 1, 1};
+  Image img = ShapeSprite::Rasterize(disc);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(img.data(), img.width(), img.height(), 32, img.pitch(),
+                                                         SDL_PIXELFORMAT_RGBA32);
+  for (int size : {9, 17, 61}) {
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(from && to);
+    ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
+    int darkest = 255;
+    auto* p = static_cast<const uint8_t*>(to->pixels);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const uint8_t* px = p + y * to->pitch + x * 4;
+        float a = px[3] / 255.0f;
+        // Over white: c * a + 255 * (1 - a) for each channel.
+        for (int c = 0; c < 3; ++c) darkest = std::min(darkest, int(px[c] * a + 255 * (1 - a) + 0.5f));
+      }
+    EXPECT_GE(darkest, 250) << "a " << size << " px copy rings the disc with a dark seam";
+    SDL_FreeSurface(to);
+  }
+  SDL_FreeSurface(from);
 }
 
 }  // namespace
