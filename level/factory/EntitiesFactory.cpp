@@ -1,10 +1,6 @@
 #include "level/factory/EntitiesFactory.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
-#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,15 +34,6 @@ void DestroyNow(Node* node) {
 }
 
 }  // namespace
-
-std::string EntitiesFactory::ClassName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
-  std::string full = status == 0 && demangled ? demangled.get() : type.name();
-  size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
-}
 
 void EntitiesFactory::RegisterKind(ObjType kind, Creator create, PairLink link) {
   Kinds()[static_cast<int32_t>(kind)] = {std::move(create), std::move(link)};

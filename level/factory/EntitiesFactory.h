@@ -78,8 +78,6 @@ class EntitiesFactory {
   static Primitives* AddKind(Node& n);
   template <class T>
   static std::string ClassNameOf();
-  /// The class name without namespaces, as Component::TypeName gives it.
-  static std::string ClassName(const std::type_info& type);
   static Result<Primitives*> CreateGeneric(Node* parent, const std::string& path, std::string_view variant,
                                            const Creator& create);
   static Result<Node*> InstantiateTemplate(Node* parent, std::string_view path, std::string_view variant);
@@ -90,6 +88,7 @@ class EntitiesFactory {
 }  // namespace bt
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeName.h"
 #include "level/objects/Primitives.h"
 
 template <class T>
@@ -99,5 +98,5 @@ bt::Primitives* bt::EntitiesFactory::AddKind(Node& n) {
 
 template <class T>
 std::string bt::EntitiesFactory::ClassNameOf() {
-  return ClassName(typeid(T));
+  return ShortTypeName(typeid(T));
 }
