@@ -87,35 +87,38 @@ Result<Primitives*> EntitiesFactory::CreateWater(Node* parent, std::string_view 
   return pool;
 }
 
-Result<Primitives*> EntitiesFactory::CreatePortal(Node* parent, std::string_view variant) {
-  auto first = InstantiateTemplate(parent, "Portal", variant);
-  if (!first) return Result<Primitives*>::Fail(first.error());
-  auto second = InstantiateTemplate(parent, "Portal", variant);
+Result<std::pair<Node*, Node*>> EntitiesFactory::InstantiatePair(Node* parent, std::string_view firstPath,
+                                                                  std::string_view secondPath,
+                                                                  std::string_view variant) {
+  auto first = InstantiateTemplate(parent, firstPath, variant);
+  if (!first) return Result<std::pair<Node*, Node*>>::Fail(first.error());
+  auto second = InstantiateTemplate(parent, secondPath, variant);
   if (!second) {
     DestroyNow(*first);
-    return Result<Primitives*>::Fail(second.error());
+    return Result<std::pair<Node*, Node*>>::Fail(second.error());
   }
+  return std::pair<Node*, Node*>{*first, *second};
+}
+
+Result<Primitives*> EntitiesFactory::CreatePortal(Node* parent, std::string_view variant) {
+  auto gates = InstantiatePair(parent, "Portal", "Portal", variant);
+  if (!gates) return Result<Primitives*>::Fail(gates.error());
   Creator create = CreatorOf(ObjType::Portal);
-  Primitives* a = create(**first);
+  Primitives* a = create(*gates->first);
   // The partner gate is saved inside the first gate's record; it only needs a
   // class of its own once the portal's class exists to drive it.
   if (IsKindRegistered(ObjType::Portal)) {
-    Primitives* b = create(**second);
+    Primitives* b = create(*gates->second);
     if (PairLink link = LinkOf(ObjType::Portal)) link(*a, *b);
   }
   return a;
 }
 
 Result<Primitives*> EntitiesFactory::CreateTriggerObj(Node* parent, std::string_view variant) {
-  auto trigger = InstantiateTemplate(parent, "Trigger", variant);
-  if (!trigger) return Result<Primitives*>::Fail(trigger.error());
-  auto companion = InstantiateTemplate(parent, "TriggerObj", variant);
-  if (!companion) {
-    DestroyNow(*trigger);
-    return Result<Primitives*>::Fail(companion.error());
-  }
-  Primitives* t = CreatorOf(ObjType::TriggerObj)(**trigger);
-  Primitives* c = AddKind<Primitives>(**companion);
+  auto halves = InstantiatePair(parent, "Trigger", "TriggerObj", variant);
+  if (!halves) return Result<Primitives*>::Fail(halves.error());
+  Primitives* t = CreatorOf(ObjType::TriggerObj)(*halves->first);
+  Primitives* c = AddKind<Primitives>(*halves->second);
   if (PairLink link = LinkOf(ObjType::TriggerObj)) link(*t, *c);
   return t;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Result.h"
 #include "level/objects/ObjType.h"
@@ -81,6 +82,10 @@ class EntitiesFactory {
   static Result<Primitives*> CreateGeneric(Node* parent, const std::string& path, std::string_view variant,
                                            const Creator& create);
   static Result<Node*> InstantiateTemplate(Node* parent, std::string_view path, std::string_view variant);
+  /// The two templates of a paired kind, both or neither (the first goes
+  /// again when the second fails).
+  static Result<std::pair<Node*, Node*>> InstantiatePair(Node* parent, std::string_view firstPath,
+                                                         std::string_view secondPath, std::string_view variant);
   static Creator CreatorOf(ObjType kind);
   static PairLink LinkOf(ObjType kind);
 };
