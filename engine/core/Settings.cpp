@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 
 namespace bt {
 
@@ -140,12 +138,11 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 int Settings::GetInt(std::string_view key, int defaultValue) const {
   auto v = Find(key);
   if (!v) return defaultValue;
-  std::string_view t = Trim(*v);
   int out = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty()) return out;
+  NumberRead read = ReadNumber(Trim(*v), out);
+  if (read == NumberRead::Ok) return out;
   Log::Warning("setting " + std::string(key) +
-               (ec == std::errc::result_out_of_range ? " is too large for a whole number" : " is not a whole number") +
+               (read == NumberRead::OutOfRange ? " is too large for a whole number" : " is not a whole number") +
                ", using the default " + std::to_string(defaultValue));
   return defaultValue;
 }
@@ -153,14 +150,11 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
   auto v = Find(key);
   if (!v) return defaultValue;
-  std::string_view t = Trim(*v);
   float out = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty() && std::isfinite(out)) return out;
+  NumberRead read = ReadNumber(Trim(*v), out);
+  if (read == NumberRead::Ok) return out;
   Log::Warning("setting " + std::string(key) +
-               (ec == std::errc::result_out_of_range || (ec == std::errc{} && !std::isfinite(out))
-                    ? " is not a finite number within a float's range"
-                    : " is not a number") +
+               (read == NumberRead::OutOfRange ? " is not a finite number within a float's range" : " is not a number") +
                ", using the default");
   return defaultValue;
 }
