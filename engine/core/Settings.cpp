@@ -32,6 +32,20 @@ bool ValidKey(std::string_view k) {
   return true;
 }
 
+// A number setting as it stands (spaces around it allowed), or the default
+// with a warning saying why the text was not taken.
+template <class T>
+T NumberSetting(std::string_view key, const std::optional<std::string>& text, T defaultValue, const char* outOfRange,
+                const char* notANumber, const std::string& usingDefault) {
+  if (!text) return defaultValue;
+  T out{};
+  NumberRead read = ReadNumber(Trim(*text), out);
+  if (read == NumberRead::Ok) return out;
+  Log::Warning("setting " + std::string(key) + (read == NumberRead::OutOfRange ? outOfRange : notANumber) +
+               usingDefault);
+  return defaultValue;
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -136,27 +150,13 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {
-  auto v = Find(key);
-  if (!v) return defaultValue;
-  int out = 0;
-  NumberRead read = ReadNumber(Trim(*v), out);
-  if (read == NumberRead::Ok) return out;
-  Log::Warning("setting " + std::string(key) +
-               (read == NumberRead::OutOfRange ? " is too large for a whole number" : " is not a whole number") +
-               ", using the default " + std::to_string(defaultValue));
-  return defaultValue;
+  return NumberSetting(key, Find(key), defaultValue, " is too large for a whole number", " is not a whole number",
+                       ", using the default " + std::to_string(defaultValue));
 }
 
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
-  auto v = Find(key);
-  if (!v) return defaultValue;
-  float out = 0;
-  NumberRead read = ReadNumber(Trim(*v), out);
-  if (read == NumberRead::Ok) return out;
-  Log::Warning("setting " + std::string(key) +
-               (read == NumberRead::OutOfRange ? " is not a finite number within a float's range" : " is not a number") +
-               ", using the default");
-  return defaultValue;
+  return NumberSetting(key, Find(key), defaultValue, " is not a finite number within a float's range",
+                       " is not a number", ", using the default");
 }
 
 bool Settings::GetBool(std::string_view key, bool defaultValue) const {
