@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,12 +28,15 @@
 
 namespace bt {
 
-/// The values a number field may take, with the words that say so.
+/// The values a number field may take: a value outside is refused (with the
+/// words that say so) or, for a clamping range, brought to the nearest bound.
 struct FieldRange {
   double lo = 0;
+  double hi = std::numeric_limits<double>::infinity();
   bool aboveOnly = false;  // lo itself is refused
+  bool clamps = false;
   std::string words;
-  bool Holds(double v) const { return aboveOnly ? v > lo : v >= lo; }
+  bool Holds(double v) const { return (aboveOnly ? v > lo : v >= lo) && v <= hi; }
 };
 
 namespace fields {
@@ -45,9 +49,17 @@ inline std::string RangeNumber(double v) {
 }  // namespace fields
 
 /// Greater than lo ("above 0").
-inline FieldRange Above(double lo) { return {lo, true, "above " + fields::RangeNumber(lo)}; }
+inline FieldRange Above(double lo) {
+  return {lo, std::numeric_limits<double>::infinity(), true, false, "above " + fields::RangeNumber(lo)};
+}
 /// lo or more ("at least 1").
-inline FieldRange AtLeast(double lo) { return {lo, false, "at least " + fields::RangeNumber(lo)}; }
+inline FieldRange AtLeast(double lo) {
+  return {lo, std::numeric_limits<double>::infinity(), false, false, "at least " + fields::RangeNumber(lo)};
+}
+/// Any value, brought into [lo, hi] without an error.
+inline FieldRange ClampedTo(double lo, double hi = std::numeric_limits<double>::infinity()) {
+  return {lo, hi, false, true, ""};
+}
 
 namespace fields {
 // The reading of one value of each kind a table holds; `def` is what an absent
@@ -71,7 +83,7 @@ class FieldTable {
   template <class C, class V>
   FieldTable Field(const char* key, V C::*member) const {
     static_assert(std::is_base_of_v<C, T>);
-    return With([key, member](T& t, const Json& f, TemplateContext&, const std::string&) {
+    return With([key, member](T& t, const Json& f, const std::string&, std::string&) {
       t.*member = fields::ValueOf(f, key, t.*member);
       return true;
     });
@@ -80,10 +92,16 @@ class FieldTable {
   template <class C, class V>
   FieldTable Field(const char* key, V C::*member, FieldRange range) const {
     static_assert(std::is_base_of_v<C, T> && std::is_arithmetic_v<V>);
-    return With([key, member, range](T& t, const Json& f, TemplateContext& ctx, const std::string& type) {
+    return With([key, member, range](T& t, const Json& f, const std::string& type, std::string& error) {
       t.*member = fields::ValueOf(f, key, t.*member);
+      if (range.clamps) {
+        double v = static_cast<double>(t.*member);
+        if (v < range.lo) t.*member = static_cast<V>(range.lo);
+        else if (v > range.hi) t.*member = static_cast<V>(range.hi);
+        return true;
+      }
       if (range.Holds(static_cast<double>(t.*member))) return true;
-      ctx.Fail(ctx.Source() + ": " + type + " " + key + " must be " + range.words);
+      error = type + " " + key + " must be " + range.words;
       return false;
     });
   }
@@ -91,7 +109,7 @@ class FieldTable {
   template <class C, class V>
   FieldTable Field(const char* key, V C::*member, std::type_identity_t<V> def) const {
     static_assert(std::is_base_of_v<C, T>);
-    return With([key, member, def](T& t, const Json& f, TemplateContext&, const std::string&) {
+    return With([key, member, def](T& t, const Json& f, const std::string&, std::string&) {
       t.*member = fields::ValueOf(f, key, def);
       return true;
     });
@@ -100,30 +118,28 @@ class FieldTable {
   template <class C, class Arg, class V>
   FieldTable Set(const char* key, void (C::*setter)(Arg), V def) const {
     static_assert(std::is_base_of_v<C, T>);
-    return With([key, setter, def](T& t, const Json& f, TemplateContext&, const std::string&) {
+    return With([key, setter, def](T& t, const Json& f, const std::string&, std::string&) {
       (t.*setter)(fields::ValueOf(f, key, def));
       return true;
     });
   }
-  /// Every field of `base`'s table too, read first (a base class's fields).
-  template <class B>
-  FieldTable Include(const FieldTable<B>& base) const {
-    static_assert(std::is_base_of_v<B, T>);
-    return With([base](T& t, const Json& f, TemplateContext& ctx, const std::string&) {
-      return base.Read(t, f, ctx);
-    });
-  }
-
   /// Fills `t` from a template's fields in declaration order; false (after
   /// ctx.Fail) at the first value out of its range.
   bool Read(T& t, const Json& f, TemplateContext& ctx) const {
+    std::string error;
+    if (Read(t, f, error)) return true;
+    ctx.Fail(ctx.Source() + ": " + error);
+    return false;
+  }
+  /// The same outside a template: false with `error` ("<Type> <key> must be ...").
+  bool Read(T& t, const Json& f, std::string& error) const {
     for (const auto& read : reads_)
-      if (!read(t, f, ctx, typeName_)) return false;
+      if (!read(t, f, typeName_, error)) return false;
     return true;
   }
 
  private:
-  using Reader = std::function<bool(T&, const Json&, TemplateContext&, const std::string&)>;
+  using Reader = std::function<bool(T&, const Json&, const std::string& type, std::string& error)>;
   FieldTable With(Reader read) const {
     FieldTable next = *this;
     next.reads_.push_back(std::move(read));
