@@ -14,9 +14,11 @@
 // their own readers beside the table.
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -40,11 +42,11 @@ struct FieldRange {
 };
 
 namespace fields {
+// The shortest text of a bound ("0", "4.5"), the same in every locale.
 inline std::string RangeNumber(double v) {
-  std::string s = std::to_string(v);
-  s.erase(s.find_last_not_of('0') + 1);
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
 }
 }  // namespace fields
 
