@@ -5,6 +5,8 @@
 
 #include "engine/core/ParseNumber.h"
 
+#include "app/testbed/Testbed.h"
+
 namespace bt {
 
 namespace {
@@ -33,7 +35,9 @@ std::string CheckLevelOptions(const CommandLine& o) {
   if (o.replay && o.level.empty() && o.levelFile.empty()) return "--replay needs --level KEY or --level-file PATH";
   if (!o.record.empty() && !o.PlaysLevel()) return "--record needs a level to play (--level KEY, --level-file PATH or --script FILE)";
   bool levelRun = o.PlaysLevel() || !o.record.empty();
-  if (levelRun && (o.editor || o.showcase)) return std::string(o.editor ? "--editor" : "--showcase") + " plays no level; leave out the level options";
+  if (levelRun && (o.editor || o.showcase || o.testbed))
+    return std::string(o.editor ? "--editor" : o.showcase ? "--showcase" : "--testbed") +
+           " plays no level; leave out the level options";
   if (levelRun && o.play) return "--play starts the last level played; with a level named, leave it out";
   return "";
 }
@@ -57,6 +61,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--showcase") o.showcase = true;
+    else if (a == "--testbed") {
+      // The scene's name is optional: without one the scenes are listed.
+      o.testbed = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        std::string_view name = argv[++i];
+        if (!testbed::FindScene(name))
+          return refuse("--testbed: there is no scene " + Quoted(name) + "; the scenes are " + testbed::SceneNames() +
+                        " (brimtide --testbed lists them)");
+        o.testbedScene = std::string(name);
+      }
+    }
     else if (a == "--play") o.play = true;
     else if (a == "--dev") o.dev = true;
     else if (a == "--editor") o.editor = true;
@@ -115,6 +130,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (!o.levels.empty() && !o.editor) return refuse("--levels names the editor's level folder; use it with --editor");
   if (std::string why = CheckLevelOptions(o); !why.empty()) return refuse(why);
+  if (o.testbed && o.showcase)
+    return refuse("--showcase is the testbed's scene \"showcase\"; give --showcase or --testbed");
+  if (o.testbed && (o.editor || o.play))
+    return refuse(std::string("--testbed shows one scene; leave out ") + (o.editor ? "--editor" : "--play"));
   return o;
 }
 
@@ -130,6 +149,7 @@ const char* CommandLine::Version() { return "brimtide " BRIMTIDE_VERSION; }
 const char* CommandLine::Usage() {
   return "usage: brimtide [--headless --frames N] [--screenshot FILE] [--play] [--touch X,Y] [--size WxH] [--showcase] "
          "[--dev] [--editor [--levels DIR]] [--verbose]\n"
+         "       brimtide --testbed [NAME] [--headless --frames N] [--screenshot FILE] [--touch X,Y] [--size WxH]\n"
          "       brimtide (--level KEY | --level-file PATH) [--script FILE | --replay] [--record FILE] [--seed N]\n"
          "                [--headless --frames N] [--size WxH]\n"
          "  --headless         run without a window (no display needed)\n"
@@ -139,7 +159,9 @@ const char* CommandLine::Usage() {
          "  --touch X,Y        hold a finger at screen pixel X,Y (origin bottom-left) once the level is up\n"
          "  --size WxH         the window's size in points, or the headless screen's (and the screenshot's) in\n"
          "                     pixels, each side 120 to 8192 (default: 768x1024 headless, 3:4 fitting the desktop)\n"
-         "  --showcase         the engine's test scene instead of the game\n"
+         "  --showcase         the engine's test scene instead of the game (the testbed's scene \"showcase\")\n"
+         "  --testbed [NAME]   list the testbed's mechanism scenes, or show scene NAME instead of the game\n"
+         "                     (a headless run with --screenshot plays until it has shown its mechanism)\n"
          "  --dev              show the developer panel on the home window\n"
          "  --editor           the level editor (levels are saved to the level folder)\n"
          "  --levels DIR       the editor's level folder (default: the stored one, else\n"

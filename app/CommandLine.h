@@ -15,6 +15,8 @@ struct CommandLine {
   bool verbose = false;
   bool help = false;
   bool showcase = false;
+  bool testbed = false;      // --testbed: list the testbed's scenes, or
+  std::string testbedScene;  // --testbed NAME: show that one (app/testbed/)
   std::string screenshot;  // file to write, empty = none
   bool play = false;       // straight into the last level, no home window
   bool touch = false;      // a finger held on the screen once the level is up

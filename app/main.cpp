@@ -9,10 +9,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/game/GameSetup.h"
-#include "app/game/Showcase.h"
 #include "app/play/GameStart.h"
 #include "app/play/LevelRun.h"
+#include "app/testbed/Testbed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -144,6 +143,25 @@ int PlayLevelHeadless(const Options& o, bt::play::LevelRun& run, bt::Engine& eng
   return status;
 }
 
+// The testbed scene to show: --testbed NAME, or --showcase (the scene
+// "showcase"); null for the game.
+const bt::testbed::TestbedScene* TestbedSceneOf(const Options& o) {
+  if (o.showcase) return bt::testbed::FindScene("showcase");
+  return o.testbedScene.empty() ? nullptr : bt::testbed::FindScene(o.testbedScene);
+}
+
+// Builds the scene, with --touch's finger held on it once it is up; null
+// (said) when its document does not load.
+std::unique_ptr<bt::testbed::TestbedRun> StartTestbed(const Options& o, const bt::testbed::TestbedScene& scene) {
+  auto run = bt::testbed::TestbedRun::Start(scene);
+  if (!run) {
+    std::fprintf(stderr, "brimtide: %s\n", run.error().c_str());
+    return nullptr;
+  }
+  if (o.touch) bt::Input::Get().Press({o.touchX, o.touchY});
+  return std::move(*run);
+}
+
 int RunHeadless(const Options& o) {
   // Nobody hears a headless run: keep the sound library from probing devices.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -165,31 +183,34 @@ int RunHeadless(const Options& o) {
   if (!TouchIsOnScreen(o)) return 2;
   bt::RegisterRenderComponents();
   if (run) return PlayLevelHeadless(o, *run, engine);
-  if (o.showcase) {
-    bt::RegisterGameComponents();
-    bt::BuildGameShowcase();
+  std::unique_ptr<bt::testbed::TestbedRun> testbed;
+  if (const bt::testbed::TestbedScene* scene = TestbedSceneOf(o)) {
+    if (!(testbed = StartTestbed(o, *scene))) return 2;
   } else {
     StartGame(o);
   }
-  int frames = o.frames >= 0 ? o.frames : (o.screenshot.empty() || !o.showcase ? Options::kHeadlessFrames : 1);
-  engine.RunFrames(frames);
+  // A picture of a testbed scene is taken once it has shown its mechanism.
+  int frames = o.frames >= 0 ? o.frames
+                             : (testbed && !o.screenshot.empty() ? testbed->Scene().frames : Options::kHeadlessFrames);
+  if (testbed) testbed->RunFrames(frames);
+  else engine.RunFrames(frames);
   // Stopped early: a picture of a run cut short would pass for the real one.
   if (int signal = bt::StopSignals::Received()) {
-    if (!o.showcase) StopGame();
+    if (!testbed) StopGame();
     return StoppedBySignal(signal);
   }
   if (o.screenshot.empty()) {
-    if (!o.showcase) StopGame();
+    if (!testbed) StopGame();
     return 0;
   }
   auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
   if (!saved) {
     std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
-    if (!o.showcase) StopGame();
+    if (!testbed) StopGame();
     return 1;
   }
   std::printf("brimtide: wrote %s\n", o.screenshot.c_str());
-  if (!o.showcase) StopGame();
+  if (!testbed) StopGame();
   return 0;
 }
 
@@ -290,28 +311,30 @@ int RunWindowed(const Options& o) {
   // Until a scene draws something, show a plain sky rather than black.
   bt::RenderSystem::Get().voidColor = {0.47f, 0.77f, 0.91f, 1};
   if (run) return PlayLevelWindowed(o, *run, engine);
-  if (o.showcase) {
-    bt::RegisterGameComponents();
-    bt::BuildGameShowcase();
+  std::unique_ptr<bt::testbed::TestbedRun> testbed;
+  if (const bt::testbed::TestbedScene* scene = TestbedSceneOf(o)) {
+    if (!(testbed = StartTestbed(o, *scene))) return 2;
   } else {
     StartGame(o);
   }
   SDL_AddEventWatch(ForwardFocus, nullptr);
   int frames = 0;
   while (!engine.QuitRequested() && (o.frames < 0 || frames < o.frames)) {
+    if (testbed) testbed->BeforeFrame();
     engine.Frame();
+    if (testbed) testbed->AfterFrame();
     ++frames;
   }
   SDL_DelEventWatch(ForwardFocus, nullptr);
   if (int signal = bt::StopSignals::Received()) {
-    if (!o.showcase) StopGame();
+    if (!testbed) StopGame();
     return StoppedBySignal(signal);
   }
   if (!o.screenshot.empty()) {
     auto saved = bt::RenderSystem::Get().SaveScreenshot(o.screenshot);
     if (!saved) std::fprintf(stderr, "brimtide: screenshot failed: %s\n", saved.error().c_str());
   }
-  if (!o.showcase) StopGame();
+  if (!testbed) StopGame();
   return 0;
 }
 
@@ -336,6 +359,10 @@ int main(int argc, char** argv) {
   }
   if (o.version) {
     std::puts(Options::Version());
+    return 0;
+  }
+  if (o.testbed && o.testbedScene.empty()) {
+    std::fputs(bt::testbed::Listing().c_str(), stdout);
     return 0;
   }
   // A level run seeds the random source itself, as the level comes up.

@@ -1,18 +1,18 @@
-// The property panels of the selection frame: one per kind, built once when
-// the frame opens, each control bound to one property of the live object
-// (docs/editor.md, "Property panels").
+// The property panel of the selection frame, built once when the frame opens
+// from the sheet the target's kind declares (level/objects/PropertySheet.h),
+// each control bound to one property of the live object (docs/editor.md,
+// "Property panels").
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "editor/EditorTransformBorder.h"
 #include "editor/EditorUi.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -22,23 +22,16 @@
 #include "engine/ui/ToggleGroup.h"
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
-#include "mechanisms/Block.h"
-#include "mechanisms/Conveyor.h"
-#include "mechanisms/Fan.h"
-#include "mechanisms/InteractObj.h"
-#include "mechanisms/MoveCube.h"
-#include "mechanisms/PoleCaster.h"
-#include "mechanisms/Rope.h"
-#include "mechanisms/Serration.h"
-#include "mechanisms/Spring.h"
-#include "mechanisms/Teeterboard.h"
-#include "mechanisms/hints/HintObj.h"
+#include "level/objects/Primitives.h"
+#include "level/objects/PropertySheet.h"
 #include "windows/UGUIEvent.h"
 #include "windows/UiUtils.h"
 
 namespace bt {
 
 namespace {
+
+using Type = EditableProperty::Type;
 
 constexpr int kInteger = static_cast<int>(ui::ContentType::IntegerNumber);
 constexpr int kDecimal = static_cast<int>(ui::ContentType::DecimalNumber);
@@ -63,18 +56,38 @@ std::optional<float> Number(const std::string& text, ValueRange range) {
   return v;
 }
 
-std::optional<int> Whole(const std::string& text, ValueRange range) {
+std::optional<float> Whole(const std::string& text, ValueRange range) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
   if (end == text.c_str() || *end || !range.Holds(static_cast<float>(v))) return std::nullopt;
-  return static_cast<int>(v);
+  return static_cast<float>(v);
 }
 
-std::function<void(const std::string&)> Decimal(ValueRange range, std::function<void(float)> set, bool trim = false) {
-  return [range, set, trim](const std::string& text) {
-    if (auto v = Number(trim ? Trim(text) : text, range)) set(*v);
-  };
+bool IsRow(const EditableProperty& p) { return p.type == Type::Integer || p.type == Type::Decimal || p.type == Type::Text; }
+
+/// The number a row's text stands for under the property's rules.
+std::optional<float> Read(const EditableProperty& p, const std::string& text) {
+  std::string t = p.trimmed ? Trim(text) : text;
+  return p.type == Type::Integer ? Whole(t, p.range) : Number(t, p.range);
+}
+
+/// Applies a row's text; false when it does not read (nothing changes then).
+bool Apply(const EditableProperty& p, Primitives& obj, const std::string& text) {
+  if (p.type == Type::Text) {
+    p.setText(obj, text);
+    return true;
+  }
+  auto v = Read(p, text);
+  if (v) p.set(obj, *v);
+  return v.has_value();
+}
+
+/// A row's first text: the value in the documents' number form.
+std::string Shown(const EditableProperty& p, Primitives& obj) {
+  if (p.type == Type::Text) return p.getText(obj);
+  float v = p.get(obj);
+  return p.type == Type::Integer ? std::to_string(static_cast<int>(v)) : FormatFloat(v);
 }
 
 }  // namespace
@@ -116,103 +129,98 @@ ui::Toggle* EditorTransformBorder::AddToggle(const std::string& label, bool valu
 
 void EditorTransformBorder::SetOtherProperty(Primitives* t) {
   if (!t || !otherTrans) return;
-  otherTrans->SetActive(true);
-  if (auto* rope = dynamic_cast<Rope*>(t)) return RopeEdit(rope);
-  if (auto* saw = dynamic_cast<Serration*>(t)) {
-    AddRow("宽度", kInteger, std::to_string(saw->width()), [saw](const std::string& s) {
-      if (auto v = Whole(s, {-1000, limits::kMaxSawTeeth})) saw->SetWidth(*v);
-    });
-    AddToggle("是否需要绑定", saw->needBind, [saw](bool on) { saw->needBind = on; }, false);
-    return;
+  const PropertySheet& sheet = t->EditableProperties();
+  // A kind with nothing of its own to edit gets no panel.
+  otherTrans->SetActive(!sheet.Empty());
+  if (sheet.Empty()) return;
+  if (sheet.redraw) sheet.redraw(*t);
+  if (!sheet.deletable && deleteBtn) deleteBtn->node()->SetActive(false);
+  std::vector<std::pair<EditableProperty, ui::InputField*>> rows;
+  bool toggleTemplateUsed = false;
+  for (const EditableProperty& p : sheet.properties) {
+    ui::InputField* field = AddProperty(*t, p, sheet.applyOnConfirm, toggleTemplateUsed);
+    if (field) rows.emplace_back(p, field);
   }
-  if (dynamic_cast<Teeterboard*>(t)) return SetTeeterboard(t);
-  if (auto* hint = dynamic_cast<HintObj*>(t)) return SetHintObj(hint);
-  if (auto* belt = dynamic_cast<Conveyor*>(t)) {
-    AddToggle("是否向右", belt->IsRight(), [belt](bool on) { belt->SetIsRight(on); }, false);
-    AddRow("速度", kDecimal, FormatFloat(belt->power()),
-           Decimal(limits::kLinearSpeed, [belt](float v) { belt->SetPower(v); }));
-    return;
-  }
-  if (auto* caster = dynamic_cast<PoleCaster*>(t)) {
-    AddRow("力", kDecimal, FormatFloat(caster->force),
-           Decimal(limits::kForce, [caster](float v) { caster->force = v; }, true));
-    return;
-  }
-  if (auto* breakable = dynamic_cast<InteractObj*>(t)) {
-    AddRow("质量", kDecimal, FormatFloat(breakable->mass),
-           Decimal(limits::kMass, [breakable](float v) { breakable->mass = v; }, true));
-    return;
-  }
-  if (auto* spring = dynamic_cast<Spring*>(t)) {
-    AddToggle("是否碰撞才激活", spring->isTrrige, [spring](bool on) { spring->isTrrige = on; }, false);
-    AddRow("质量", kDecimal, FormatFloat(spring->Mass()),
-           Decimal(limits::kMass, [spring](float v) { spring->SetMass(v); }));
-    if (auto* slider = Find<ui::Slider>(otherTrans, "Slider")) {
-      slider->node()->SetActive(true);
-      Stack(slider->node());
-      slider->minValue = 0;
-      slider->maxValue = 2;
-      slider->SetValueWithoutNotify(spring->CompressDis());
-      slider->onValueChanged.Add([spring](float v) { spring->SetCompressDis(v); });
-    }
-    return;
-  }
-  if (dynamic_cast<MoveCube*>(t)) return BuildMovePath(t);
-  if (auto* fan = dynamic_cast<Fan*>(t)) {
-    fan->DrawRegion();
-    std::vector<ui::InputField*> fields{
-        AddRow("风区高", kAnyText, FormatFloat(fan->height), {}),
-        AddRow("风区宽", kAnyText, FormatFloat(fan->width), {}),
-        AddRow("最大力", kAnyText, FormatFloat(fan->MaxForce), {}),
-        AddRow("最小力", kAnyText, FormatFloat(fan->MinForce), {}),
-    };
-    if (sureBtn) {
-      sureBtn->node()->SetActive(true);
-      sureBtn->node()->SetSiblingIndex(static_cast<int>(otherTrans->ChildCount()) - 1);
-      Stack(sureBtn->node());
-      WeakRef<Primitives> weak(fan);
-      sureBtn->onClick.Add([weak, fields] {
-        auto* f = dynamic_cast<Fan*>(weak.Get());
-        if (!f) return;
-        float v[4];
-        const ValueRange ranges[4] = {limits::kFanRegion, limits::kFanRegion, limits::kForce, limits::kForce};
-        for (int i = 0; i < 4; ++i) {
-          auto n = fields[i] ? Number(fields[i]->text(), ranges[i]) : std::nullopt;
-          if (!n) return;  // one bad field: nothing applies
-          v[i] = *n;
-        }
-        f->SetParameter(v[0], v[1], v[2], v[3]);
-        f->DrawRegion();
-      });
-    }
-    return;
-  }
-  // Every other kind has nothing of its own to edit.
-  otherTrans->SetActive(false);
+  if (sheet.applyOnConfirm) AddConfirm(*t, sheet, std::move(rows));
+  if (!sheet.handles.empty()) AddCurveHandles(*t, sheet.handles);
+  if (sheet.path) BuildMovePath(*t, *sheet.path);
 }
 
-void EditorTransformBorder::SetTeeterboard(Primitives* t) {
-  auto* board = dynamic_cast<Teeterboard*>(t);
-  if (!board) return;
-  const char* labels[3] = {"左端", "中间", "右端"};
+ui::InputField* EditorTransformBorder::AddProperty(Primitives& t, const EditableProperty& p, bool onConfirm,
+                                                   bool& toggleTemplateUsed) {
+  WeakRef<Primitives> weak(&t);
+  if (IsRow(p)) {
+    int content = onConfirm || p.type == Type::Text ? kAnyText : p.type == Type::Integer ? kInteger : kDecimal;
+    std::function<void(const std::string&)> apply;
+    if (!onConfirm)
+      apply = [weak, p](const std::string& text) {
+        if (Primitives* o = weak.Get()) Apply(p, *o, text);
+      };
+    return AddRow(p.label, content, Shown(p, t), apply);
+  }
+  if (p.type == Type::Toggle) {
+    // The toggle template itself serves the first toggle; later ones are copies.
+    AddToggle(
+        p.label, p.get(t) != 0,
+        [weak, p](bool on) {
+          if (Primitives* o = weak.Get()) p.set(*o, on ? 1 : 0);
+        },
+        toggleTemplateUsed);
+    toggleTemplateUsed = true;
+  } else if (p.type == Type::Choice) {
+    AddChoice(t, p);
+  } else if (p.type == Type::Slider) {
+    auto* slider = Find<ui::Slider>(otherTrans, "Slider");
+    if (!slider) return nullptr;
+    slider->node()->SetActive(true);
+    Stack(slider->node());
+    slider->minValue = p.range.lo;
+    slider->maxValue = p.range.hi;
+    slider->SetValueWithoutNotify(p.get(t));
+    slider->onValueChanged.Add([weak, p](float v) {
+      if (Primitives* o = weak.Get()) p.set(*o, v);
+    });
+  }
+  return nullptr;
+}
+
+void EditorTransformBorder::AddChoice(Primitives& t, const EditableProperty& p) {
+  // Copies of the toggle template in one group: switching one on switches the
+  // others off; switching one off changes nothing.
   ui::ToggleGroup* group = nullptr;
-  for (int i = 0; i < 3; ++i) {
-    auto achor = static_cast<Teeterboard::Achor>(i);
-    ui::Toggle* toggle = AddToggle(labels[i], board->achor() == achor, {}, true);
+  int current = static_cast<int>(p.get(t));
+  for (size_t i = 0; i < p.choices.size(); ++i) {
+    int choice = static_cast<int>(i);
+    ui::Toggle* toggle = AddToggle(p.choices[i], current == choice, {}, true);
     if (!toggle) continue;
     if (!group) {
       group = toggle->node()->GetComponent<ui::ToggleGroup>();
       if (!group) group = toggle->node()->AddComponent<ui::ToggleGroup>();
     }
     toggle->SetGroup(group);
-    WeakRef<Primitives> weak(board);
-    toggle->onValueChanged.Add([weak, achor](bool on) {
-      if (auto* b = dynamic_cast<Teeterboard*>(weak.Get()); b && on) b->SetAchorValue(achor);
+    WeakRef<Primitives> weak(&t);
+    toggle->onValueChanged.Add([weak, p, choice](bool on) {
+      if (Primitives* o = weak.Get(); o && on) p.set(*o, static_cast<float>(choice));
     });
   }
-  if (auto* block = dynamic_cast<Block*>(t))
-    AddRow("速度", kDecimal, FormatFloat(block->speed),
-           Decimal(limits::kAngularSpeed, [block](float v) { block->speed = v; }));
+}
+
+void EditorTransformBorder::AddConfirm(Primitives& t, const PropertySheet& sheet,
+                                       std::vector<std::pair<EditableProperty, ui::InputField*>> rows) {
+  if (!sureBtn) return;
+  sureBtn->node()->SetActive(true);
+  sureBtn->node()->SetSiblingIndex(static_cast<int>(otherTrans->ChildCount()) - 1);
+  Stack(sureBtn->node());
+  WeakRef<Primitives> weak(&t);
+  sureBtn->onClick.Add([weak, rows, redraw = sheet.redraw] {
+    Primitives* o = weak.Get();
+    if (!o) return;
+    // One row that does not read: nothing applies.
+    for (const auto& [p, field] : rows)
+      if (p.type != Type::Text && !Read(p, field->text())) return;
+    for (const auto& [p, field] : rows) Apply(p, *o, field->text());
+    if (redraw) redraw(*o);
+  });
 }
 
 // --- curve handles (rope ends, hint text) -------------------------------------------------------
@@ -225,7 +233,7 @@ void EditorTransformBorder::PlaceCurveHandle(Node* handle, Node* point) {
 }
 
 void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space,
-                                            Node* tether) {
+                                            Node* tether, float maxTether) {
   auto* rt = handle ? handle->GetComponent<ui::RectTransform>() : nullptr;
   if (!rt || !point) return;
   if (rt->Parent()) rt->anchoredPosition = EditorUi::ScreenToLocal(rt->Parent(), e.position);
@@ -236,64 +244,42 @@ void EditorTransformBorder::DragCurveHandle(ui::PointerEventData& e, Node* handl
   local = {std::clamp(local.x, limits::kPosition.lo, limits::kPosition.hi),
            std::clamp(local.y, limits::kPosition.lo, limits::kPosition.hi)};
   if (tether && tether->Parent() == point->Parent()) {
-    // A longer rope would not load again.
     Vec3 t = tether->LocalPosition();
     Vec2 from{t.x, t.y};
-    if (Vec2::Distance(from, local) > limits::kMaxRopeLength)
-      local = from + (local - from).Normalized() * limits::kMaxRopeLength;
+    if (Vec2::Distance(from, local) > maxTether) local = from + (local - from).Normalized() * maxTether;
   }
   point->SetLocalPosition({local.x, local.y, 0});
 }
 
-void EditorTransformBorder::RopeEdit(Rope* rope) {
-  AddToggle("是否为杆", rope->isPole, [rope](bool on) { rope->isPole = on; }, false);
-  if (deleteBtn) deleteBtn->node()->SetActive(false);
+void EditorTransformBorder::AddCurveHandles(Primitives& t, const std::vector<CurvePoint>& points) {
   Node* line = Utils::FindNode(moveTrans, "BezierLine");
   if (!line) return;
   line->SetActive(true);
-  Node* ends[2] = {rope->start, rope->end};
   const char* names[2] = {"P0", "P1"};
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     Node* handle = Utils::FindNode(line, names[i]);
-    Node* point = ends[i];
+    if (i >= points.size()) {
+      if (handle) handle->SetActive(false);
+      continue;
+    }
+    Node* point = points[i].point(t);
     PlaceCurveHandle(handle, point);
     if (!handle || !point) continue;
     auto* relay = handle->GetComponent<UGUIEvent>();
     if (!relay) relay = handle->AddComponent<UGUIEvent>();
-    Node* space = rope->node();
-    Node* tether = ends[1 - i];
-    relay->onDrag.Add([this, handle, point, space, tether](ui::PointerEventData& e, UGUIEvent*) {
-      DragCurveHandle(e, handle, point, space, tether);
+    Node* space = t.node();
+    Node* tether = points[i].tether ? points[i].tether(t) : nullptr;
+    float maxTether = points[i].maxTether;
+    relay->onDrag.Add([this, handle, point, space, tether, maxTether](ui::PointerEventData& e, UGUIEvent*) {
+      DragCurveHandle(e, handle, point, space, tether, maxTether);
     });
   }
 }
 
-void EditorTransformBorder::SetHintObj(HintObj* hint) {
-  AddRow("文本key", kAnyText, hint->hintStrKey, [hint](const std::string& s) {
-    hint->hintStrKey = s;
-    hint->ShowString();
-  });
-  Node* line = Utils::FindNode(moveTrans, "BezierLine");
-  if (!line) return;
-  line->SetActive(true);
-  if (Node* p1 = Utils::FindNode(line, "P1")) p1->SetActive(false);
-  Node* handle = Utils::FindNode(line, "P0");
-  Node* point = hint->textTrans;
-  PlaceCurveHandle(handle, point);
-  if (!handle || !point) return;
-  auto* relay = handle->GetComponent<UGUIEvent>();
-  if (!relay) relay = handle->AddComponent<UGUIEvent>();
-  Node* space = hint->node();
-  relay->onDrag.Add([this, handle, point, space](ui::PointerEventData& e, UGUIEvent*) {
-    DragCurveHandle(e, handle, point, space);
-  });
-}
+// --- the path editor ---------------------------------------------------------------------------
 
-// --- the moving block's path --------------------------------------------------------------------
-
-void EditorTransformBorder::BuildMovePath(Primitives* t) {
-  auto* cube = dynamic_cast<MoveCube*>(t);
-  if (!cube || !cubeMoveTrans || !xyTrans) return;
+void EditorTransformBorder::BuildMovePath(Primitives& t, const PathProperty& path) {
+  if (!cubeMoveTrans || !xyTrans) return;
   otherTrans->SetActive(false);
   cubeMoveTrans->SetActive(true);
   Node* list = xyTrans->Parent();
@@ -317,35 +303,35 @@ void EditorTransformBorder::BuildMovePath(Primitives* t) {
       });
     }
   };
-  for (const Vec3& p : cube->movelist) addRow(p);
+  for (const Vec3& p : path.points(t)) addRow(p);
+  WeakRef<Primitives> weak(&t);
   if (auto* add = Find<ui::Button>(cubeMoveTrans, "addBtn")) {
-    WeakRef<Primitives> weak(cube);
     add->onClick.Add([weak, addRow] {
-      if (Primitives* c = weak.Get()) addRow(c->node()->LocalPosition());
+      if (Primitives* o = weak.Get()) addRow(o->node()->LocalPosition());
     });
   }
   auto* speed = Find<ui::InputField>(cubeMoveTrans, "speedInput");
-  if (speed) speed->SetTextWithoutNotify(FormatFloat(cube->Speed));
+  if (speed) speed->SetTextWithoutNotify(Shown(path.speed, t));
   if (auto* sure = Find<ui::Button>(cubeMoveTrans, "sureBtn")) {
-    WeakRef<Primitives> weak(cube);
-    sure->onClick.Add([weak, rows, speed] {
-      auto* c = dynamic_cast<MoveCube*>(weak.Get());
-      if (!c) return;
-      c->movelist.clear();
+    sure->onClick.Add([weak, rows, speed, path] {
+      Primitives* o = weak.Get();
+      if (!o) return;
+      path.clear(*o);
+      size_t applied = 0;
       for (auto& ref : *rows) {
         Node* row = ref.Get();
         if (!row) continue;
-        if (c->movelist.size() == limits::kMaxPathPoints) return;  // as many points as a path holds
+        if (applied == limits::kMaxPathPoints) return;  // as many points as a path holds
         auto* xf = Find<ui::InputField>(row, "X/Value");
         auto* yf = Find<ui::InputField>(row, "Y/Value");
         std::string xs = xf ? xf->text() : "", ys = yf ? yf->text() : "";
         auto x = xs.empty() ? std::optional<float>(0) : Number(xs, limits::kPosition);
         auto y = ys.empty() ? std::optional<float>(0) : Number(ys, limits::kPosition);
         if (!x || !y) return;  // the rows before it stay applied; later rows and the speed do not
-        c->SetVec({*x, *y, 0});
+        path.append(*o, {*x, *y, 0});
+        ++applied;
       }
-      if (speed)
-        if (auto v = Number(speed->text(), limits::kLinearSpeed)) c->Speed = *v;
+      if (speed) Apply(path.speed, *o, speed->text());
     });
   }
 }

@@ -1,11 +1,14 @@
 // The selection frame: a window drawn over the selected object (the target)
 // with its move area, four stretch handles, rotation background, angle field,
-// variant list, copy and delete, the kind's property panel (Part of the same
-// class, EditorPropertyPanels.cpp) and the editor's keyboard shortcuts.
+// variant list, copy and delete, the kind's property panel (built from the
+// kind's PropertySheet in EditorPropertyPanels.cpp) and the editor's keyboard
+// shortcuts.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -15,9 +18,11 @@ namespace bt {
 
 class Node;
 class Primitives;
-class Rope;
-class HintObj;
 class UGUIEvent;
+struct CurvePoint;
+struct EditableProperty;
+struct PathProperty;
+struct PropertySheet;
 namespace ui {
 class Button;
 class Dropdown;
@@ -67,11 +72,8 @@ class EditorTransformBorder : public BaseView {
 
   void InitBorder();
   void InitTransformConstraintsBorder(int flags);
-  /// Builds the kind's property panel (EditorPropertyPanels.cpp).
+  /// Builds the panel of the target's property sheet (EditorPropertyPanels.cpp).
   void SetOtherProperty(Primitives* target);
-  void RopeEdit(Rope* rope);
-  void SetTeeterboard(Primitives* target);
-  void SetHintObj(HintObj* hint);
 
   void OnTouchMove(ui::PointerEventData& e);
   void OnMoveDrag(ui::PointerEventData& e);
@@ -108,10 +110,18 @@ class EditorTransformBorder : public BaseView {
   void ShowAngle();
   void BindHandle(Node* handle, void (EditorTransformBorder::*drag)(ui::PointerEventData&, UGUIEvent*));
   void PlaceCurveHandle(Node* handle, Node* point);
-  /// Moves `point` under the pointer; with `tether`, never farther from it
-  /// than a rope may be long (the other end of the rope).
-  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space, Node* tether = nullptr);
-  void BuildMovePath(Primitives* target);
+  /// Moves `point` under the pointer; with `tether`, never farther from it than maxTether.
+  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space, Node* tether,
+                       float maxTether);
+  /// One property's control; returns its field when it is a text row.
+  ui::InputField* AddProperty(Primitives& target, const EditableProperty& property, bool onConfirm,
+                              bool& toggleTemplateUsed);
+  void AddChoice(Primitives& target, const EditableProperty& property);
+  /// The confirm button that applies the rows together (applyOnConfirm sheets).
+  void AddConfirm(Primitives& target, const PropertySheet& sheet,
+                  std::vector<std::pair<EditableProperty, ui::InputField*>> rows);
+  void AddCurveHandles(Primitives& target, const std::vector<CurvePoint>& points);
+  void BuildMovePath(Primitives& target, const PathProperty& path);
   /// Places a new row or toggle below the ones before it in the property area.
   void Stack(Node* row);
   /// Places the panels again when the window's size changed (EditorLayout).

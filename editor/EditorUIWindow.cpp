@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "level/LevelStage.h"
+#include "level/StageBackdrop.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/LevelLimits.h"
 #include "level/objects/ObjType.h"
@@ -312,6 +313,9 @@ void EditorUIWindow::PlayOrEdit(bool on) {
     playing_ = true;
     LevelLoad load = LevelStage::ToPreview();
     if (!load) Log::Error("<color=red>试玩失败:</color>" + load.error);
+    // The play stage carries its own scenery, built as play builds it.
+    scenery_.SetShown(false);
+    if (load.stage) StageBackdrop::Attach(*load.stage->node(), scenery_.Key());
     SetShown(scrollTrans, false);
     SetShown(openMenu, false);
     SetShown(levelLoadUI, false);
@@ -321,6 +325,7 @@ void EditorUIWindow::PlayOrEdit(bool on) {
   SetShown(scrollTrans, true);
   SetShown(levelLoadUI, true);
   LevelStage::LoadAllObjToEditing("");
+  scenery_.SetShown(true);
   SetShown(waterCountLabel ? waterCountLabel->node() : nullptr, false);
   playing_ = false;
   if (EditorScene::Inst) {
@@ -429,6 +434,7 @@ void EditorUIWindow::LoadBtnClick() {
     QuickMessage(key + "加载失败：" + error);
     return;
   }
+  scenery_.ShowFor(key);
   Log::Info("<color=green>" + key + "加载成功！</color>");
   QuickMessage(key + "加载成功！");
 }
@@ -470,6 +476,8 @@ void EditorUIWindow::SaveBtnClick() {
   }
   savedDocument_ = doc;
   discardConfirmed_.clear();
+  // The document is now that level's: its thumbnail and the view show its chapter.
+  scenery_.ShowFor(key);
   QuickMessage("保存成功！" + ShortPath(EditorData::DocumentPath(key)));
 
   saving_ = true;
@@ -580,7 +588,7 @@ void EditorUIWindow::LevelListBtnClick() {
     size_t index = static_cast<size_t>(*k - start);
     if (index >= documents->size()) return;
     levelNumIn->SetText(number);
-    LoadWorld((*documents)[index]);
+    if (LoadWorld((*documents)[index]).empty()) scenery_.ShowFor(number);
   };
   UIManager::OpenWindow<EditorListWindow>(start, end, initial, choose);
 }

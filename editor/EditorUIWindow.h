@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/EditorHistory.h"
+#include "editor/EditorScenery.h"
 #include "engine/core/Math.h"
 #include "windows/BaseView.h"
 
@@ -102,6 +103,8 @@ class EditorUIWindow : public BaseView {
   bool IsPlaying() const { return playing_; }
   /// True from a save until its thumbnail is written and editing is back.
   bool IsSaving() const { return saving_; }
+  /// The chapter scenery behind the editing view (that of the level last loaded or saved).
+  const EditorScenery& Scenery() const { return scenery_; }
 
  private:
   std::string Restore(const std::string& document);
@@ -116,6 +119,7 @@ class EditorUIWindow : public BaseView {
   /// Own-sorting canvases on the menu button and the toggle, on while a frame is open.
   std::vector<ui::Canvas*> raised_;
   EditorHistory history_;
+  EditorScenery scenery_;
   std::string savedDocument_;
   std::string discardConfirmed_;
   bool playing_ = false;

@@ -8,6 +8,7 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -57,6 +58,13 @@ void Block::SetTransform() {
     n->SetLocalScale(originalScale);
   }
   SetAchor();
+}
+
+const PropertySheet& Block::EditableProperties() const {
+  static const PropertySheet sheet = Teeterboard::EditableProperties().With({
+      DecimalProperty<Block>("速度", "speed", limits::kAngularSpeed, &Block::speed),
+  });
+  return sheet;
 }
 
 }  // namespace bt

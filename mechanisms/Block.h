@@ -15,6 +15,8 @@ class Block : public Teeterboard {
 
   /// The whole record, written here: the size is the bar's sliced sprite size.
   std::string Serialize() override;
+  /// The see-saw's pivot toggles, then its turning speed.
+  const PropertySheet& EditableProperties() const override;
   /// The see-saw's record, then "speed" (optional); in play the body spins.
   Result<bool> Deserialization(const bt::Json& record) override;
   void SetTransform() override;

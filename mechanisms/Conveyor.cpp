@@ -7,6 +7,7 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "mechanisms/ConveyorCollider.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -94,6 +95,14 @@ void Conveyor::Update() {
   rotateVec.z += circleSpeed();
   if (leftCircle) leftCircle->SetRotation(rotateVec.z);
   if (rightCircle) rightCircle->SetRotation(rotateVec.z);
+}
+
+const PropertySheet& Conveyor::EditableProperties() const {
+  static const PropertySheet sheet{{
+      ToggleProperty<Conveyor>("是否向右", "isright", &Conveyor::IsRight, &Conveyor::SetIsRight),
+      DecimalProperty<Conveyor>("速度", "power", limits::kLinearSpeed, &Conveyor::power, &Conveyor::SetPower),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

@@ -39,6 +39,8 @@ class Conveyor : public Primitives {
   float circleSpeed() const { return power() * (IsRight() ? -1.0f : 1.0f) * kWheelDegreesPerFrame; }
 
   void Awake() override;
+  /// Its direction and its power.
+  const PropertySheet& EditableProperties() const override;
   /// Reads "power" and "isright", then the common keys, then gives each run
   /// its pushing behaviour.
   Result<bool> Deserialization(const bt::Json& record) override;

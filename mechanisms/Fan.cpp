@@ -12,6 +12,7 @@
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -119,6 +120,22 @@ void Fan::FixedUpdate() {
     float y = n->InverseTransformPoint({p.x, p.y}).y;
     body->AddForce(up * (AccelerationAt(y) * body->Mass()));
   }
+}
+
+const PropertySheet& Fan::EditableProperties() const {
+  static const PropertySheet sheet = [] {
+    PropertySheet s;
+    s.properties = {
+        DecimalProperty<Fan>("风区高", "height", limits::kFanRegion, &Fan::height),
+        DecimalProperty<Fan>("风区宽", "width", limits::kFanRegion, &Fan::width),
+        DecimalProperty<Fan>("最大力", "MaxForce", limits::kForce, &Fan::MaxForce),
+        DecimalProperty<Fan>("最小力", "MinForce", limits::kForce, &Fan::MinForce),
+    };
+    s.applyOnConfirm = true;
+    s.redraw = [](Primitives& o) { static_cast<Fan&>(o).DrawRegion(); };
+    return s;
+  }();
+  return sheet;
 }
 
 }  // namespace bt

@@ -55,6 +55,8 @@ class Fan : public Primitives {
   float AccelerationAt(float y) const;
 
   void Awake() override;
+  /// Its wind region and forces, applied together on confirm.
+  const PropertySheet& EditableProperties() const override;
   /// The four values, then the common keys, then the region's look.
   Result<bool> Deserialization(const bt::Json& record) override;
   std::string Serialize() override;

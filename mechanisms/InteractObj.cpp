@@ -6,14 +6,15 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/LevelStage.h"
+#include "level/Seams.h"
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
 #include "level/objects/EditObjData.h"
-#include "mechanisms/InteractObjHooks.h"
 #include "mechanisms/ObjClickReceiver.h"
 #include "mechanisms/Rope.h"
 #include "platform/sound/Common.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -44,10 +45,10 @@ Result<bool> InteractObj::Deserialization(const bt::Json& record) {
 
 void InteractObj::ListenForTaps() {
   WeakRef<InteractObj> self(this);
-  InteractObjHooks::ClickHandler onClick = [self](ui::PointerEventData& e, Component* sender) {
+  Seams::Pointer::ClickHandler onClick = [self](ui::PointerEventData& e, Component* sender) {
     if (InteractObj* obj = self.Get()) obj->OnClick(e, sender);
   };
-  if (auto& attach = InteractObjHooks::Get().attachPointerRelay) {
+  if (auto& attach = Seams::Get().pointer.attachPointerRelay) {
     attach(*node(), std::move(onClick));
     return;
   }
@@ -92,6 +93,13 @@ void InteractObj::Break() {
   // Last: outside a frame (a tool, a direct call) the destroy happens at once
   // and takes this component with it.
   Engine::Destroy(node());
+}
+
+const PropertySheet& InteractObj::EditableProperties() const {
+  static const PropertySheet sheet{{
+      Trimmed(DecimalProperty<InteractObj>("质量", "mass", limits::kMass, &InteractObj::mass)),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

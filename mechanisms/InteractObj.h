@@ -37,6 +37,8 @@ class InteractObj : public Primitives {
   bool CanInteract() const { return canInteract; }
 
   void Awake() override;
+  /// Its mass (a balloon's too).
+  const PropertySheet& EditableProperties() const override;
   /// The common keys, then "mass" when present; in a play stage the object
   /// becomes tappable unless its template's EditObjData.ObjData is set.
   Result<bool> Deserialization(const bt::Json& record) override;

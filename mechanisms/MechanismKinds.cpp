@@ -24,14 +24,6 @@
 
 namespace bt {
 
-namespace {
-
-void LinkTriggerPair(Primitives& trigger, Primitives& companion) {
-  static_cast<TriggerObj&>(trigger).needTriggerObj = &companion;
-}
-
-}  // namespace
-
 // One line per type; keep it a plain list.
 void RegisterMechanismComponents() {
   ComponentRegistry::RegisterType<CollisionReceive>("CollisionReceive");
@@ -41,13 +33,13 @@ void RegisterMechanismComponents() {
   BeltCleats::RegisterTemplateType();
 }
 
-// One line per kind; keep it a plain list.
+// One line per kind (its class, and the pair step of a kind made in pairs); keep it a plain list.
 void RegisterMechanismKinds() {
   EntitiesFactory::RegisterKind<Container>(ObjType::Container);
   EntitiesFactory::RegisterKind<Teeterboard>(ObjType::Teeterboard);
   EntitiesFactory::RegisterKind<Block>(ObjType::Block);
   EntitiesFactory::RegisterKind<MoveCube>(ObjType::MoveCube);
-  EntitiesFactory::RegisterKind<TriggerObj>(ObjType::TriggerObj, LinkTriggerPair);
+  EntitiesFactory::RegisterKind<TriggerObj>(ObjType::TriggerObj, TriggerObj::LinkPair);
   EntitiesFactory::RegisterKind<Spring>(ObjType::Spring);
   EntitiesFactory::RegisterKind<Rope>(ObjType::Rope);
   EntitiesFactory::RegisterKind<PoleCaster>(ObjType::PoleCaster);

@@ -11,6 +11,7 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -173,6 +174,21 @@ void MoveCube::RemoveLines() {
 void MoveCube::OnDestroy() {
   // The lines are children of the cube's node and go with it; only forget them.
   linelist.clear();
+}
+
+const PropertySheet& MoveCube::EditableProperties() const {
+  static const PropertySheet sheet = [] {
+    PropertySheet s;
+    PathProperty path;
+    path.key = "vec";
+    path.points = [](Primitives& o) { return static_cast<MoveCube&>(o).movelist; };
+    path.clear = [](Primitives& o) { static_cast<MoveCube&>(o).movelist.clear(); };
+    path.append = [](Primitives& o, Vec3 p) { static_cast<MoveCube&>(o).SetVec(p); };
+    path.speed = DecimalProperty<MoveCube>("", "speed", limits::kLinearSpeed, &MoveCube::Speed);
+    s.path = std::move(path);
+    return s;
+  }();
+  return sheet;
 }
 
 }  // namespace bt

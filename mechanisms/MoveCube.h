@@ -50,6 +50,8 @@ class MoveCube : public Primitives {
   void Awake() override;
   /// The common keys, then "speed" and "vec" ("x|y|" per point).
   std::string Serialize() override;
+  /// Its path and speed, edited in the path editor and applied on its confirm.
+  const PropertySheet& EditableProperties() const override;
   /// Placement, "speed", "vec" (both required), the track, the first target.
   Result<bool> Deserialization(const bt::Json& record) override;
   /// The per-frame step: closes in on the target, snaps and turns on arrival.

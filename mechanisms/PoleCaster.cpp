@@ -6,6 +6,7 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -53,6 +54,13 @@ Vec2 PoleCaster::PushPoint() const {
 void PoleCaster::FixedUpdate() {
   if (isSleep || !rigidbody2D) return;
   rigidbody2D->AddForceAtPosition({0, force}, PushPoint());
+}
+
+const PropertySheet& PoleCaster::EditableProperties() const {
+  static const PropertySheet sheet{{
+      Trimmed(DecimalProperty<PoleCaster>("力", "force", limits::kForce, &PoleCaster::force)),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

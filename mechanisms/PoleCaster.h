@@ -18,6 +18,8 @@ class PoleCaster : public Primitives {
   Node* achorTrans = nullptr;
 
   void Awake() override;
+  /// Its force.
+  const PropertySheet& EditableProperties() const override;
   /// The common keys, then "force" (required).
   Result<bool> Deserialization(const bt::Json& record) override;
   /// The common keys, then "force".

@@ -21,6 +21,7 @@
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/InteractObj.h"
 #include "mechanisms/RecordInteger.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -253,6 +254,20 @@ std::string Rope::Serialize() {
   }
   w.String("vec", vec);
   return w.Take();
+}
+
+const PropertySheet& Rope::EditableProperties() const {
+  static const PropertySheet sheet = [] {
+    PropertySheet s;
+    s.properties = {ToggleProperty<Rope>("是否为杆", "isPole", &Rope::isPole)};
+    s.deletable = false;
+    auto startOf = [](Primitives& o) { return static_cast<Rope&>(o).start; };
+    auto endOf = [](Primitives& o) { return static_cast<Rope&>(o).end; };
+    // A longer rope would not load again.
+    s.handles = {{"vec", startOf, endOf, limits::kMaxRopeLength}, {"vec", endOf, startOf, limits::kMaxRopeLength}};
+    return s;
+  }();
+  return sheet;
 }
 
 }  // namespace bt

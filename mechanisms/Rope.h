@@ -42,6 +42,8 @@ class Rope : public Primitives {
   std::vector<Rigidbody2D*> points;
 
   void Awake() override;
+  /// The pole toggle and a handle on each end; no delete button (the ends are dragged on it).
+  const PropertySheet& EditableProperties() const override;
   /// The common keys, "isPole" and "vec"; builds the chain and starts fastening.
   Result<bool> Deserialization(const bt::Json& record) override;
   /// The common keys, "isPole", then "vec" from the ends' current local positions.

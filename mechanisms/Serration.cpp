@@ -17,6 +17,7 @@
 #include "format/RecordWriter.h"
 #include "mechanisms/Balloon.h"
 #include "mechanisms/RecordInteger.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -130,6 +131,15 @@ void Serration::OnCollisionEnter2D(const Collision2D& collision) {
   Node* other = collision.node();
   if (!other || other->tag != "Balloon") return;
   if (auto* balloon = other->GetComponentInParent<Balloon>()) balloon->Break();
+}
+
+const PropertySheet& Serration::EditableProperties() const {
+  static const PropertySheet sheet{{
+      IntegerProperty<Serration>("宽度", "width", {-1000, limits::kMaxSawTeeth}, &Serration::width,
+                                 &Serration::SetWidth),
+      ToggleProperty<Serration>("是否需要绑定", "bind", &Serration::needBind),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

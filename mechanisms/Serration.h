@@ -34,6 +34,8 @@ class Serration : public Primitives, public ContactListener {
   void Awake() override;
   /// Fastens to the body below, once, after the record was applied.
   void Start() override;
+  /// Its width in teeth and whether it binds to what it touches.
+  const PropertySheet& EditableProperties() const override;
   /// The common keys, then "width" and "bind" (both required integers).
   Result<bool> Deserialization(const bt::Json& record) override;
   /// The common keys, then "width" and "bind".

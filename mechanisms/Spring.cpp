@@ -10,6 +10,7 @@
 #include "format/RecordWriter.h"
 #include "level/objects/EditObjData.h"
 #include "mechanisms/CollisionReceive.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -136,6 +137,15 @@ void Spring::Sleep() {
 
 void Spring::Update() {
   if (isWake) StretchCoils();
+}
+
+const PropertySheet& Spring::EditableProperties() const {
+  static const PropertySheet sheet{{
+      ToggleProperty<Spring>("是否碰撞才激活", "isTrrige", &Spring::isTrrige),
+      DecimalProperty<Spring>("质量", "mass", limits::kMass, &Spring::Mass, &Spring::SetMass),
+      SliderProperty<Spring>("compressDis", {0, 2}, &Spring::CompressDis, &Spring::SetCompressDis),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

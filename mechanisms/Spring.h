@@ -46,6 +46,8 @@ class Spring : public Primitives {
 
   void Awake() override;
   std::string Serialize() override;
+  /// Hit activation, plate mass and, on the slider, how far it starts compressed.
+  const PropertySheet& EditableProperties() const override;
   Result<bool> Deserialization(const bt::Json& record) override;
   void SetTransform() override;
   void Sleep() override;

@@ -7,6 +7,7 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -60,6 +61,15 @@ void Teeterboard::SetAchor() {
     hinge->autoConfigureConnectedAnchor = true;
     hinge->Rebuild();
   }
+}
+
+const PropertySheet& Teeterboard::EditableProperties() const {
+  static const PropertySheet sheet{{
+      ChoiceProperty<Teeterboard>(
+          {"左端", "中间", "右端"}, "achor", [](const Teeterboard& t) { return static_cast<int>(t.achor()); },
+          [](Teeterboard& t, int i) { t.SetAchorValue(static_cast<Achor>(i)); }),
+  }};
+  return sheet;
 }
 
 }  // namespace bt

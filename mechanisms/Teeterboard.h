@@ -26,6 +26,8 @@ class Teeterboard : public Primitives {
 
   void Awake() override;
   std::string Serialize() override;
+  /// One exclusive toggle per pivot place.
+  const PropertySheet& EditableProperties() const override;
   /// "achor" (required), then the common keys, which place the pivot.
   Result<bool> Deserialization(const bt::Json& record) override;
   void SetTransform() override;

@@ -52,4 +52,8 @@ void TriggerObj::OnTriggerEnter2D(Collider2D*) {
   node()->SetActive(false);
 }
 
+void TriggerObj::LinkPair(Primitives& trigger, Primitives& companion) {
+  static_cast<TriggerObj&>(trigger).needTriggerObj = &companion;
+}
+
 }  // namespace bt

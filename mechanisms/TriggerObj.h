@@ -21,6 +21,9 @@ class TriggerObj : public Primitives, public ContactListener {
   /// The companion obstacle; reads as null once it has been destroyed.
   WeakRef<Primitives> needTriggerObj;
 
+  /// Joins a freshly made trigger and its companion (the factory's pair step).
+  static void LinkPair(Primitives& trigger, Primitives& companion);
+
   /// The common keys, then "Other" with the companion's whole record.
   std::string Serialize() override;
   /// The common keys, then the companion's placement from "Other" (required).

@@ -9,12 +9,15 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/LiquidSolver.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "water/DynamicParticle.h"
+#include "water/ParticleGenerator.h"
 
 namespace bt {
 
@@ -75,10 +78,44 @@ void Water2D::SetTransform() {
   } else {
     node()->SetLocalPosition(OriginalPos());
     node()->SetLocalEulerAngles(OriginalRotation());
-    if (myCollider) myCollider->SetSize({originalScale.x, originalScale.y});
   }
   if (mat) mat->mainTextureScale = {originalScale.x / 2, originalScale.y / 2};
-  if (buoyancy) buoyancy->surfaceLevel = std::max(0.0f, 0.5f * originalScale.y - 0.5f);
+  FitWaterLine();
+}
+
+void Water2D::FitWaterLine() {
+  // The bottom stays where it was placed; what has risen extends the box upwards.
+  if (!isSleep && myCollider) {
+    myCollider->SetSize({originalScale.x, originalScale.y + risen});
+    myCollider->SetOffset({0, risen / 2});
+  }
+  if (buoyancy) buoyancy->surfaceLevel = std::max(0.0f, 0.5f * originalScale.y - 0.5f) + risen;
+}
+
+float Water2D::DropArea() {
+  // Poured water packs as a triangular lattice of the liquid's rest spacing.
+  const float s = LiquidSettings{}.restSpacing;
+  return s * s * std::sqrt(3.0f) / 2;
+}
+
+void Water2D::TakeDrop(DynamicParticle* drop) {
+  if (!drop || isSleep || width <= 0) return;
+  if (!drop->node()->ActiveSelf()) return;
+  if (ParticleGenerator* emitter = ParticleGenerator::Inst) emitter->RemoveWaterPartical(drop);
+  else drop->node()->SetActive(false);
+  const float rise = DropArea() / width;
+  risen += rise;
+  for (WaterColumn& c : columns) {
+    c.TargetHeight += rise;
+    c.Height += rise;
+    c.lastHeight += rise;
+  }
+  if (myMesh) {
+    std::vector<Vec3>& verts = myMesh->vertices;
+    for (size_t v = firstUpVertex; v < verts.size(); ++v) verts[v].y += rise;
+    myMesh->RecalculateBounds();
+  }
+  FitWaterLine();
 }
 
 void Water2D::GenerateMesh() {
@@ -230,7 +267,19 @@ void Water2D::BodyCrossed(Collider2D* other) {
   Splash(body->Position().x, momentum, other->GetBounds().size.x / 2);
 }
 
-void Water2D::OnTriggerEnter2D(Collider2D* other) { BodyCrossed(other); }
-void Water2D::OnTriggerExit2D(Collider2D* other) { BodyCrossed(other); }
+void Water2D::OnTriggerEnter2D(Collider2D* other) {
+  if (other && !other->IsTrigger() && !isSleep && other->node()->tag == "DynamicParticle") {
+    if (auto* drop = other->node()->GetComponent<DynamicParticle>()) {
+      TakeDrop(drop);
+      return;
+    }
+  }
+  BodyCrossed(other);
+}
+void Water2D::OnTriggerExit2D(Collider2D* other) {
+  // A drop leaves only as it is taken in; it makes no wave of its own.
+  if (other && other->node()->tag == "DynamicParticle") return;
+  BodyCrossed(other);
+}
 
 }  // namespace bt

@@ -4,7 +4,8 @@
 // neighbours, and optional idle waves run across. The buoyancy effector of
 // the template makes bodies float; the pool keeps its surface level and the
 // trigger box in step with the placement. Width and height are the record's
-// "sx" and "sy"; the pool has no keys of its own.
+// "sx" and "sy"; the pool has no keys of its own. Poured drops that fall in
+// join the pool: they leave play and the surface rises by their share.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ namespace bt {
 class BoxCollider2D;
 class BuoyancyEffector2D;
 class Collider2D;
+class DynamicParticle;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -89,6 +91,8 @@ class Water2D : public Primitives, public ContactListener {
   /// Position of the idle wave, in columns from 0.
   float idleWaveCounter = 0;
   int lastIdleWaveColumn = -1;
+  /// How far poured drops have raised the surface since the pool was placed, local units.
+  float risen = 0;
 
   // --- operations ----------------------------------------------------------------
   void Awake() override;
@@ -110,6 +114,12 @@ class Water2D : public Primitives, public ContactListener {
   /// (mass x speed) and half-width: the nearest column is pushed, the ones
   /// beside it within reach follow; the splash plays there.
   void Splash(float worldX, float momentum, float reach);
+  /// A poured drop reaching the water: it leaves play (back to the emitter's
+  /// free list) and the surface, float line and trigger box rise by the area
+  /// it stood for (one rest-spacing lattice cell) spread over the width.
+  void TakeDrop(DynamicParticle* drop);
+  /// Area of liquid one poured drop stands for, world units squared.
+  static float DropArea();
   /// Index of the column whose upper-edge vertex is nearest the world point.
   int NearestColumn(Vec2 worldPoint) const;
 
@@ -118,6 +128,8 @@ class Water2D : public Primitives, public ContactListener {
 
  private:
   void BodyCrossed(Collider2D* other);
+  /// Trigger box and float line for the placed size plus what has risen.
+  void FitWaterLine();
   // Spreading deltas, reused every frame.
   std::vector<float> leftDeltas_;
   std::vector<float> rightDeltas_;

@@ -6,7 +6,7 @@
 #include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "water/Bathtub.h"
 #include "water/Duck.h"
@@ -52,11 +52,11 @@ void RegisterWaterComponents() {
 void RegisterWaterKinds() {
   EntitiesFactory::RegisterKind<Duck>(ObjType::Duck);
   EntitiesFactory::RegisterKind<Bathtub>(ObjType::Bathtub);
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  hooks.attachEmitter = [](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); };
-  hooks.resetEmitterCount = [] {
+  Seams::Water& seams = Seams::Get().water;
+  seams.attachEmitter.Set([](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); });
+  seams.resetEmitterCount.Set([] {
     if (ParticleGenerator::Inst) ParticleGenerator::Inst->Reset();
-  };
+  });
 }
 
 }  // namespace bt

@@ -1,7 +1,7 @@
 // The whole toolkit on one screen: the drawing layer's test scene with a
 // strip of interface controls over it (a panel, a button with Chinese and
-// Latin text, a toggle that is on, a slider half way). `brimtide --headless
-// --screenshot out.png` draws it; a test checks its pixels.
+// Latin text, a toggle that is on, a slider half way): the testbed's scene
+// "showcase" (`brimtide --showcase`, app/testbed/); a test checks its pixels.
 #pragma once
 
 #include <vector>

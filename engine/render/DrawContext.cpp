@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/ScaledCopies.h"
 #include "engine/render/TextDrawer.h"
@@ -100,6 +101,16 @@ namespace {
 bool SameColour(const SDL_Vertex& a, const SDL_Vertex& b) {
   return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
+
+// SDL's software triangle filler overflows its fixed-point sums when a large
+// texture is spread over a large area, and crashes: a scenery wall of
+// 1331 x 1024 texels drawn over 1000 x 680 pixels was enough, 700 x 700 texels
+// were not. Triangles are kept to pictures well below that; larger ones take
+// SDL's scaled copy.
+bool SoftwareTrianglesHold(int textureWidth, int textureHeight, int drawnWidth, int drawnHeight) {
+  const int64_t spread = static_cast<int64_t>(drawnWidth) * drawnHeight * std::max(textureWidth, textureHeight);
+  return spread < (int64_t{1} << 28);
+}
 }  // namespace
 
 // SDL's software renderer turns two triangles in a row that make an upright
@@ -192,7 +203,7 @@ void DrawContext::SubmitSoftware(SDL_Texture* tex, const Texture& texture) {
         drawn = kept.picture;
         from = nullptr;
         flip = 0;
-      } else if (kept.changing) {
+      } else if (kept.changing && SoftwareTrianglesHold(texture.width(), texture.height(), dw, dh)) {
         // Its sizes keep changing (a growing particle is a new size every
         // frame): the two triangles, which SDL blends in place.
         keepTriangle(prevFirst);
@@ -321,7 +332,7 @@ bool DrawContext::TryRectCopy(SDL_Texture* tex, const Texture& texture, const Af
     if (kept.picture) {
       tex = kept.picture;
       from = nullptr;
-    } else if (kept.changing) {
+    } else if (kept.changing && SoftwareTrianglesHold(tws, ths, dw, dh)) {
       // Its size keeps changing (a scale tween): two triangles, blended in
       // place. Six corners of their own, so SDL does not pair them back into
       // a scaled copy.

@@ -1,8 +1,8 @@
 // The engine's own test scene: one of everything the drawing layer offers
 // (gradient background, sliced and tiled sprites, vector shapes, a water
 // mesh, a textured rope line, Chinese and Latin text, a particle splash),
-// with probes that say which colour must show where. `brimtide --headless
-// --screenshot out.png` draws it; the render tests check its pixels.
+// with probes that say which colour must show where. `brimtide --showcase
+// --headless --screenshot out.png` draws it; the render tests check its pixels.
 #pragma once
 
 #include <string>

@@ -8,34 +8,33 @@ namespace {
 
 struct Named {
   ObjType kind;
-  const char* name;
+  std::string_view name;
 };
 
 constexpr Named kNames[] = {
-    {ObjType::Primitives, "Primitives"}, {ObjType::Duck, "Duck"},
-    {ObjType::Bathtub, "Bathtub"},       {ObjType::Rope, "Rope"},
-    {ObjType::Water2D, "Water2D"},       {ObjType::Container, "Container"},
-    {ObjType::Teeterboard, "Teeterboard"}, {ObjType::Portal, "Portal"},
-    {ObjType::Block, "Block"},           {ObjType::Fan, "Fan"},
-    {ObjType::MoveCube, "MoveCube"},     {ObjType::Conveyor, "Conveyor"},
-    {ObjType::TriggerObj, "TriggerObj"}, {ObjType::Spring, "Spring"},
-    {ObjType::Balloon, "Balloon"},       {ObjType::PoleCaster, "PoleCaster"},
-    {ObjType::Serration, "Serration"},   {ObjType::InteractObj, "InteractObj"},
-    {ObjType::HintObj, "HintObj"},
+#define BRIMTIDE_OBJ_TYPE_NAMED(name, value) {ObjType::name, #name},
+    BRIMTIDE_OBJ_TYPES(BRIMTIDE_OBJ_TYPE_NAMED)
+#undef BRIMTIDE_OBJ_TYPE_NAMED
 };
 
 constexpr ObjType kAll[] = {
-    ObjType::Primitives, ObjType::Duck,       ObjType::Bathtub,    ObjType::Rope,        ObjType::Water2D,
-    ObjType::Container,  ObjType::Teeterboard, ObjType::Portal,    ObjType::Block,       ObjType::Fan,
-    ObjType::MoveCube,   ObjType::Conveyor,   ObjType::TriggerObj, ObjType::Spring,      ObjType::Balloon,
-    ObjType::PoleCaster, ObjType::Serration,  ObjType::InteractObj, ObjType::HintObj,
+#define BRIMTIDE_OBJ_TYPE_KIND(name, value) ObjType::name,
+    BRIMTIDE_OBJ_TYPES(BRIMTIDE_OBJ_TYPE_KIND)
+#undef BRIMTIDE_OBJ_TYPE_KIND
 };
+
+constexpr bool InValueOrder() {
+  for (size_t i = 1; i < std::size(kAll); ++i)
+    if (static_cast<int32_t>(kAll[i - 1]) >= static_cast<int32_t>(kAll[i])) return false;
+  return true;
+}
+static_assert(InValueOrder(), "BRIMTIDE_OBJ_TYPES lists each value once, in value order");
 
 }  // namespace
 
 std::string ObjTypeName(ObjType kind) {
   for (const Named& n : kNames)
-    if (n.kind == kind) return n.name;
+    if (n.kind == kind) return std::string(n.name);
   return std::to_string(static_cast<int32_t>(kind));
 }
 

@@ -1,5 +1,8 @@
 // The kinds of level object. A record's "type" is a kind's name; the factory
 // picks the object template and class from the kind (EntitiesFactory).
+//
+// BRIMTIDE_OBJ_TYPES is the one table of kinds: the enumeration, the names and
+// the list of every kind are all made from it, so a kind is named once.
 #pragma once
 
 #include <cstdint>
@@ -7,30 +10,37 @@
 #include <string>
 #include <string_view>
 
+// X(name, value): name is the kind's enumerator, its record "type" and its
+// class name; value is what the kind is stored as. Keep it in value order.
+// 13 to 17 are classes that write records of their own, so they need kinds
+// for those records to load; they all take the generic path.
+#define BRIMTIDE_OBJ_TYPES(X) \
+  X(Primitives, 0)            \
+  X(Duck, 1)                  \
+  X(Bathtub, 2)               \
+  X(Rope, 3)                  \
+  X(Water2D, 4)               \
+  X(Container, 5)             \
+  X(Teeterboard, 6)           \
+  X(Portal, 7)                \
+  X(Block, 8)                 \
+  X(Fan, 9)                   \
+  X(MoveCube, 10)             \
+  X(Conveyor, 11)             \
+  X(TriggerObj, 12)           \
+  X(Spring, 13)               \
+  X(Balloon, 14)              \
+  X(PoleCaster, 15)           \
+  X(Serration, 16)            \
+  X(InteractObj, 17)          \
+  X(HintObj, 100)
+
 namespace bt {
 
 enum class ObjType : int32_t {
-  Primitives = 0,
-  Duck = 1,
-  Bathtub = 2,
-  Rope = 3,
-  Water2D = 4,
-  Container = 5,
-  Teeterboard = 6,
-  Portal = 7,
-  Block = 8,
-  Fan = 9,
-  MoveCube = 10,
-  Conveyor = 11,
-  TriggerObj = 12,
-  // These classes write records of their own, so they need kinds for those
-  // records to load; they all take the generic path.
-  Spring = 13,
-  Balloon = 14,
-  PoleCaster = 15,
-  Serration = 16,
-  InteractObj = 17,
-  HintObj = 100,
+#define BRIMTIDE_OBJ_TYPE_ENUMERATOR(name, value) name = value,
+  BRIMTIDE_OBJ_TYPES(BRIMTIDE_OBJ_TYPE_ENUMERATOR)
+#undef BRIMTIDE_OBJ_TYPE_ENUMERATOR
 };
 
 /// The kind's name ("Duck"); a value without a name gives its decimal text.

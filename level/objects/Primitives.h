@@ -16,6 +16,7 @@ namespace bt {
 class Node;
 class Rigidbody2D;
 class InteractObj;
+struct PropertySheet;
 
 class Primitives : public Component {
  public:
@@ -97,6 +98,9 @@ class Primitives : public Component {
   /// The kind name written as "type": the most derived class's name, except
   /// for a stand-in of a kind whose class is not registered (StandInObj).
   virtual std::string KindName() const { return TypeName(); }
+  /// What the editor's property panel offers for this kind (level/objects/PropertySheet.h);
+  /// nothing for a plain object. A subclass has its base's sheet unless it declares its own.
+  virtual const PropertySheet& EditableProperties() const;
   /// Non-null for breakable objects (InteractObj overrides it), so the stage can
   /// list them without knowing their class.
   virtual InteractObj* AsInteractObj() { return nullptr; }

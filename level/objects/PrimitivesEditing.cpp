@@ -1,5 +1,5 @@
 // The selection frame's resize and rotate operations (docs/editor.md,
-// "Resize and rotate"). Sizes are world units, angles degrees, pointer
+// "Resize and rotate") and the plain object's empty property sheet. Sizes are world units, angles degrees, pointer
 // positions screen pixels through the main camera.
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "format/LevelLimits.h"
 #include "level/objects/EditObjData.h"
 #include "level/objects/Primitives.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -100,6 +101,11 @@ void Primitives::OnRotate(Vec2 end) {
   float angle = beta > 0 ? startAngle + beta : startAngle + beta + 360;
   SetOriginalRotation({0, 0, angle});
   SetTransform();
+}
+
+const PropertySheet& Primitives::EditableProperties() const {
+  static const PropertySheet none;
+  return none;
 }
 
 }  // namespace bt

@@ -1,7 +1,7 @@
 #include "mechanisms/hints/HintComponents.h"
 
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "mechanisms/hints/HintObj.h"
 #include "mechanisms/hints/HintView.h"
@@ -20,9 +20,9 @@ void RegisterHintComponents() {
 void RegisterHintKinds() {
   EntitiesFactory::RegisterKind<HintObj>(ObjType::HintObj);
   // A play stage that goes takes its hint display with it.
-  LevelStageHooks::Get().closeHintView = [] {
+  Seams::Get().hints.closeHintView.Set([] {
     if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<HintView>();
-  };
+  });
 }
 
 }  // namespace bt

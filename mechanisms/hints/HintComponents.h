@@ -2,7 +2,7 @@
 // once, after RegisterScreensCoreComponents() and RegisterMechanismKinds():
 //   RegisterHintComponents();  // HintView, HinttipsView, QuickHint for window templates
 //   RegisterHintKinds();       // HintObj for the factory (kind HintObj, 100), and the
-//                              // stage's hook that closes the hint display with the stage
+//                              // stage's seam that closes the hint display with the stage
 #pragma once
 
 namespace bt {

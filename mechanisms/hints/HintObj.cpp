@@ -10,6 +10,7 @@
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
 #include "profile/Utils.h"
+#include "level/objects/PropertySheet.h"
 
 namespace bt {
 
@@ -83,6 +84,21 @@ void HintObj::Sleep() {
 
 void HintObj::KeepLabelUpright() {
   if (textTrans) textTrans->SetRotation(0);
+}
+
+const PropertySheet& HintObj::EditableProperties() const {
+  static const PropertySheet sheet = [] {
+    PropertySheet s;
+    s.properties = {TextProperty<HintObj>(
+        "文本key", "hintStrKey", [](const HintObj& h) { return h.hintStrKey; },
+        [](HintObj& h, const std::string& key) {
+          h.hintStrKey = key;
+          h.ShowString();
+        })};
+    s.handles = {{"point", [](Primitives& o) { return static_cast<HintObj&>(o).textTrans; }, {}, 0}};
+    return s;
+  }();
+  return sheet;
 }
 
 }  // namespace bt

@@ -23,6 +23,8 @@ class HintObj : public Primitives {
 
   /// The base set-up, then the label and its text component.
   void Awake() override;
+  /// Its text key and a handle on the text.
+  const PropertySheet& EditableProperties() const override;
   /// "hintStrKey" (required), "point" (optional "x|y"), then the common keys.
   Result<bool> Deserialization(const bt::Json& record) override;
   /// The common keys, then "hintStrKey" and "point".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game/GameSetup.h"
 #include "engine/core/Log.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
@@ -32,38 +33,42 @@ class FactoryTest : public test::LevelTest {
   }
 };
 
-TEST_F(FactoryTest, EveryKindAndShippedVariantHasATemplate) {
-  struct Case {
-    ObjType kind;
-    const char* variant;
-    const char* name;
-  };
-  const Case cases[] = {
-      {ObjType::Primitives, "", "Primitives"},   {ObjType::Primitives, "Wall", "PrimitivesWall"},
-      {ObjType::Primitives, "Box", "PrimitivesBox"}, {ObjType::Primitives, "Ball", "PrimitivesBall"},
-      {ObjType::Duck, "", "Duck"},               {ObjType::Bathtub, "", "Bathtub"},
-      {ObjType::Rope, "", "Rope"},               {ObjType::Water2D, "", "Water2D"},
-      {ObjType::Container, "", "Container"},     {ObjType::Teeterboard, "", "Teeterboard"},
-      {ObjType::Portal, "", "Portal"},           {ObjType::Block, "", "Block"},
-      {ObjType::Fan, "", "Fan"},                 {ObjType::MoveCube, "", "MoveCube"},
-      {ObjType::Conveyor, "", "Conveyor"},       {ObjType::TriggerObj, "", "TriggerObj"},
-      {ObjType::Spring, "", "Spring"},           {ObjType::Spring, "Double", "SpringDouble"},
-      {ObjType::Balloon, "", "Balloon"},         {ObjType::PoleCaster, "", "PoleCaster"},
-      {ObjType::Serration, "", "Serration"},     {ObjType::InteractObj, "", "InteractObj"},
-      {ObjType::HintObj, "", "HintObj"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto made = EntitiesFactory::Create(c.kind, parent, c.variant);
+TEST_F(FactoryTest, EveryKindAndEveryVariantTheEditorOffersHasATemplate) {
+  size_t count = 0;
+  const ObjType* kinds = AllObjTypes(count);
+  for (size_t i = 0; i < count; ++i) {
+    const ObjType kind = kinds[i];
+    std::vector<std::string> variants{""};
+    for (const ObjTypeEditData& offered : SceneSetting::inst().FindTypeDataListbyType(ObjTypeName(kind)))
+      if (!offered.ObjType.empty()) variants.push_back(offered.ObjType);
+    for (const std::string& variant : variants) {
+      SCOPED_TRACE(ObjTypeName(kind) + variant);
+      auto made = EntitiesFactory::Create(kind, parent, variant);
+      ASSERT_TRUE(made) << made.error();
+      EXPECT_EQ((*made)->node()->name, ObjTypeName(kind) + variant);
+      EXPECT_EQ((*made)->prefabType, variant);
+      EXPECT_EQ((*made)->node()->Parent(), parent);
+      // Only the generic path lowers the resize floor; water, portals and triggers keep 1.
+      bool generic = kind != ObjType::Water2D && kind != ObjType::Portal && kind != ObjType::TriggerObj;
+      EXPECT_FLOAT_EQ((*made)->minScale, generic ? 0.2f : 1.0f);
+      // A kind without its class yet keeps its name as the record's "type".
+      EXPECT_EQ((*made)->KindName(), ObjTypeName(kind));
+    }
+  }
+}
+
+TEST_F(FactoryTest, TheGameRegistersEveryKindWithAClassOfItsOwnName) {
+  RegisterGameKinds();
+  size_t count = 0;
+  const ObjType* kinds = AllObjTypes(count);
+  for (size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(ObjTypeName(kinds[i]));
+    EXPECT_TRUE(EntitiesFactory::IsKindRegistered(kinds[i]));
+    auto made = EntitiesFactory::Create(kinds[i], parent, "");
     ASSERT_TRUE(made) << made.error();
-    EXPECT_EQ((*made)->node()->name, c.name);
-    EXPECT_EQ((*made)->prefabType, c.variant);
-    EXPECT_EQ((*made)->node()->Parent(), parent);
-    // Only the generic path lowers the resize floor; water, portals and triggers keep 1.
-    bool generic = c.kind != ObjType::Water2D && c.kind != ObjType::Portal && c.kind != ObjType::TriggerObj;
-    EXPECT_FLOAT_EQ((*made)->minScale, generic ? 0.2f : 1.0f);
-    // A kind without its class yet keeps its name as the record's "type".
-    EXPECT_EQ((*made)->KindName(), ObjTypeName(c.kind));
+    EXPECT_EQ(dynamic_cast<StandInObj*>(*made), nullptr);
+    // The class writes the kind's name as "type", so its records load as this kind again.
+    EXPECT_EQ((*made)->TypeName(), ObjTypeName(kinds[i]));
   }
 }
 

@@ -1,15 +1,15 @@
 #include "tests/level/LevelFixture.h"
 
 #include "app/game/GameSetup.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 void LevelTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   // Shipped templates may carry any module's components; the kinds stay
   // unregistered here so the stage's own rules are tested with stand-ins.
@@ -17,15 +17,12 @@ void LevelTest::SetUp() {
   EntitiesFactory::ResetKinds();
   RegisterLevelComponents();
   SceneSetting::Reload();
-  LevelStageHooks::Get() = {};
-  LevelCatalog::Register(nullptr);
 }
 
 void LevelTest::TearDown() {
   EngineTest::TearDown();
   EntitiesFactory::ResetKinds();
-  LevelStageHooks::Get() = {};
-  LevelCatalog::Register(nullptr);
+  ResetGameGlobals();
 }
 
 LevelStage* LevelTest::Play(const std::string& json) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "level/LevelData.h"
+#include "tools/solver/HintScripts.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -42,6 +44,38 @@ TEST(LevelSolverRuns, APourOfTheFramesForSomeWaterEmitsAboutThatMuch) {
   for (int water : {25, 100, 300}) {
     RunResult r = RunPlan("1018", *json, Pour(12, PourFramesFor(water)));
     EXPECT_NEAR(r.particles, water, water / 10 + 3) << water;
+  }
+}
+
+// The balloon level: whatever time its hint script taps at (the script is
+// made from the last plan stored, so a better plan moves it), a search from
+// scratch within the runs the level tests give it still wins with three
+// stars, and the plan it found replays. The tap point is the level's.
+TEST(LevelSolverSearch, FindsThreeStarsWhateverTimeTheHintScriptTapsAt) {
+  const std::string key = "1016";
+  auto json = ReadLevel(key);
+  ASSERT_TRUE(json) << json.error();
+  auto taps = ReadHintTaps(*json);
+  ASSERT_TRUE(taps) << taps.error();
+  ASSERT_EQ(taps->size(), 1u);
+  const Vec2 balloon = taps->front().at;
+  LevelData data(key, 0);
+  ASSERT_GE(data.StarWaterCount().size(), 3u);
+  SearchOptions o;
+  o.maxRuns = 60;
+  o.threeStarWater = static_cast<int>(data.StarWaterCount()[2]);
+  o.goodEnough = o.threeStarWater * 6 / 10;
+  for (float seconds : {0.0f, 1.0f, 3.67f, 9.0f}) {
+    char script[64];
+    std::snprintf(script, sizeof script, "%g:(%g,%g)", seconds, balloon.x, balloon.y);
+    auto level = WithHintScript(*json, script);
+    ASSERT_TRUE(level) << level.error();
+    SearchOutcome found = SolveLevel(key, *level, o);
+    EXPECT_TRUE(found.won) << script;
+    EXPECT_EQ(found.result.stars, 3) << script << ": " << found.plan.Describe();
+    EXPECT_LE(found.runs, 60);
+    RunResult again = RunPlan(key, *level, found.plan);
+    EXPECT_TRUE(again.won && again.stars == 3) << script << ": " << found.plan.Describe();
   }
 }
 

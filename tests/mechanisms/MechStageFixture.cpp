@@ -9,16 +9,18 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "water/WaterComponents.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 void MechStageTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   RegisterPhysicsComponents();
   RegisterRenderComponents();
@@ -28,13 +30,12 @@ void MechStageTest::SetUp() {
   RegisterMechanismKinds();
   RegisterWaterComponents();  // the duck template's own parts
   SceneSetting::Reload();
-  LevelStageHooks::Get() = {};
 }
 
 void MechStageTest::TearDown() {
   EngineTest::TearDown();
   EntitiesFactory::ResetKinds();
-  LevelStageHooks::Get() = {};
+  ResetGameGlobals();
 }
 
 LevelStage* MechStageTest::Play(const std::string& json) {

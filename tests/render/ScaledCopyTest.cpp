@@ -129,5 +129,26 @@ TEST_F(RenderTest, KeptScaledPicturesStayBoundedAndGoWithTheirTexture) {
   EXPECT_EQ(kept.Count(), 0u);
 }
 
+// A picture as large as a chapter's scenery wall whose size changes from
+// frame to frame (a window being resized, the editor's view against a play
+// stage's) is drawn whole; SDL's triangle filler would crash on it.
+TEST_F(RenderTest, ALargePictureWhoseSizeKeepsChangingIsDrawn) {
+  ScaledCopies::Get().Clear();
+  Camera* cam = MakeCamera(1024, 768, 10, {}, kBackground);
+  Image img(1331, 1024, Rgba8{200, 120, 40, 255});
+  auto tex = std::make_shared<Texture>(std::move(img), "wall");
+  SpriteRenderer* s = AddSprite(tex, 13.31f);  // 100 x 77 units: 1000 x 770 pixels at scale 1
+  Image drawn;
+  for (int i = 0; i < 6; ++i) {
+    s->node()->SetLocalScale({0.99f - 0.01f * i, 0.88f - 0.01f * i, 1});
+    drawn = DrawFrame(cam);
+  }
+  EXPECT_PIXEL(drawn, 512, 384, (Rgba8{200, 120, 40, 255}), 2);
+  EXPECT_PIXEL(drawn, 2, 2, (Rgba8{77, 77, 77, 255}), 2);  // outside it: the background
+  Engine::Destroy(cam->node());
+  Engine::Destroy(s->node());
+  engine().RunFrames(1);
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -20,7 +20,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
@@ -28,6 +27,7 @@
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
 #include "water/WaterPoolKind.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -35,6 +35,7 @@ namespace {
 class WaterPoolTest : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     RegisterPhysicsComponents();
     RegisterRenderComponents();
@@ -42,13 +43,13 @@ class WaterPoolTest : public EngineTest {
     RegisterLevelComponents();
     RegisterWaterPoolKind();
     SceneSetting::Reload();
-    LevelStageHooks::Get() = {};
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);
     LevelStage::DestroyWorld(true);
     EngineTest::TearDown();
     EntitiesFactory::ResetKinds();
+    ResetGameGlobals();
   }
 
   static std::string Pool(float sx, float sy, float px, float py, const std::string& variant = "") {

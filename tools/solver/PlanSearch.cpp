@@ -26,20 +26,63 @@ struct Pour {
   int frames = kPourUntilEnd;
 };
 
-// Where the taps go relative to the pour.
-enum class TapOrder { TapsFirst, PourFirst };
+// When a level's taps come, relative to its pour. The tap points are the
+// level's (its hint script's taps); their times are the search's own, as a
+// better tap time is often what lets a shorter pour win.
+struct TapTiming {
+  enum class When {
+    // At the hint script's times, then the pour.
+    BeforePour,
+    // The pour stops for the taps after `share` of it and goes on after them.
+    DuringPour,
+    // `delay` frames after the pour is released.
+    AfterPour,
+  };
+  When when = When::BeforePour;
+  float share = 0;
+  int delay = 0;
+};
 
-Plan BuildPlan(const Pour& pour, const std::vector<HintTap>& taps, TapOrder order) {
+TapTiming TapsBefore() { return {TapTiming::When::BeforePour, 0, 0}; }
+TapTiming TapsDuring(float share) { return {TapTiming::When::DuringPour, share, 0}; }
+TapTiming TapsAfter(int delay) { return {TapTiming::When::AfterPour, 0, delay}; }
+
+// The timings every pour point of the scan is tried with: the taps as the
+// script has them before the full pour, and three seconds after a pour of
+// 0.4 of it (a pour as long as the three-star water leaves none for after
+// the tap, when the water is what carries the freed duck on, and the wait
+// lets it gather behind what the tap frees).
+struct ScanTiming {
+  TapTiming timing;
+  float pour;
+};
+const ScanTiming kScanTimings[] = {{TapsBefore(), 1.0f}, {TapsAfter(180), 0.4f}};
+// Other tap times for the best pour: later after the release (the water
+// reaches and settles behind what the tap frees), and in the pour.
+const TapTiming kMoreTimings[] = {TapsBefore(),    TapsAfter(1),      TapsAfter(60),     TapsAfter(180),
+                                  TapsAfter(30),   TapsAfter(120),    TapsAfter(240),    TapsDuring(0.5f),
+                                  TapsDuring(0.25f), TapsDuring(0.75f)};
+// The taps a short pour is also given when its own timing loses: one and
+// three seconds after the release.
+const TapTiming kShortPourTimings[] = {TapsAfter(60), TapsAfter(180)};
+
+bool SameTiming(const TapTiming& a, const TapTiming& b) {
+  return a.when == b.when && a.share == b.share && a.delay == b.delay;
+}
+
+Plan BuildPlan(const Pour& pour, const std::vector<HintTap>& taps, const TapTiming& timing) {
   Plan plan;
   auto pourSteps = [&](int frames) {
     plan.steps.push_back(PlanStep::Press(pour.x, kPressY));
     plan.steps.push_back(PlanStep::Hold(frames));
     plan.steps.push_back(PlanStep::Release());
   };
-  int now = 0;
-  auto tapsFrom = [&] {
+  // The taps from frame `now`: the first at `first`, the others as far
+  // after it as the script has them.
+  auto tapsFrom = [&](int now, int first) {
+    const float start = taps.front().seconds;
     for (const HintTap& t : taps) {
-      int due = static_cast<int>(std::lround(t.seconds * kFps));
+      int due = first + static_cast<int>(std::lround((t.seconds - start) * kFps));
       if (due > now) {
         plan.steps.push_back(PlanStep::Wait(due - now));
         now = due;
@@ -47,14 +90,29 @@ Plan BuildPlan(const Pour& pour, const std::vector<HintTap>& taps, TapOrder orde
       plan.steps.push_back(PlanStep::Tap(t.at.x, t.at.y));
       now += 2;
     }
+    return now;
   };
-  if (taps.empty() || order == TapOrder::PourFirst) {
+  if (taps.empty()) {
     pourSteps(pour.frames);
-    now += pour.frames;
-    tapsFrom();
-  } else {
-    tapsFrom();
-    pourSteps(pour.frames);
+    return plan;
+  }
+  switch (timing.when) {
+    case TapTiming::When::BeforePour:
+      tapsFrom(0, static_cast<int>(std::lround(taps.front().seconds * kFps)));
+      pourSteps(pour.frames);
+      break;
+    case TapTiming::When::DuringPour: {
+      int before = std::clamp(static_cast<int>(std::lround(static_cast<float>(pour.frames) * timing.share)), 1,
+                              std::max(1, pour.frames - 1));
+      pourSteps(before);
+      tapsFrom(before, before);
+      if (pour.frames > before) pourSteps(pour.frames - before);
+      break;
+    }
+    case TapTiming::When::AfterPour:
+      pourSteps(pour.frames);
+      tapsFrom(pour.frames, pour.frames + timing.delay);
+      break;
   }
   return plan;
 }
@@ -122,7 +180,7 @@ class Search {
 
 struct Candidate {
   Pour pour;
-  TapOrder order;
+  TapTiming timing;
   RunResult result;
 };
 
@@ -146,13 +204,7 @@ constexpr float kShortPours[] = {0.3f, 0.5f, 0.7f, 0.8f};
 // Pour points given short pours.
 constexpr size_t kShortPourPoints = 6;
 
-// How long to pour at a point: `frames`, but a pour that comes before the
-// taps ends just before the first tap is due.
-Pour PourAt(float x, int frames, TapOrder order, const std::vector<HintTap>& script) {
-  if (order == TapOrder::PourFirst && !script.empty())
-    frames = std::min(frames, std::max(10, static_cast<int>(script.front().seconds * kFps) - 1));
-  return {x, frames};
-}
+int Part(int frames, float part) { return std::max(6, static_cast<int>(std::lround(static_cast<float>(frames) * part))); }
 
 }  // namespace
 
@@ -172,42 +224,57 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
   Search search(key, json, options);
   auto taps = ReadHintTaps(json);
   std::vector<HintTap> script = taps ? *taps : std::vector<HintTap>{};
-  std::vector<TapOrder> orders = {TapOrder::TapsFirst};
-  if (!script.empty()) orders.push_back(TapOrder::PourFirst);
+  const bool tapping = !script.empty();
+  // A level without taps is tried with one timing, which plays none.
+  std::vector<ScanTiming> timings = {{TapsBefore(), 1.0f}};
+  if (tapping) timings.assign(std::begin(kScanTimings), std::end(kScanTimings));
   auto threeStars = [](const RunResult& r) { return r.won && r.stars >= 3; };
   auto done = [&] { return search.OutOfBudget(); };
 
   if (!known.steps.empty()) search.Try(known);
 
   std::vector<Candidate> winners;
+  auto tryPlan = [&](const Pour& p, const TapTiming& t) {
+    RunResult r = search.Try(BuildPlan(p, script, t));
+    if (r.won) winners.push_back({p, t, r});
+    return r;
+  };
   // Short pours at one point, shortest first, until one wins with three
   // stars: water in flight often finishes the job after the finger lifts,
   // and a short pour may keep the duck on course where a long one washes it
-  // past the tub.
+  // past the tub. A short pour that loses with its taps after it is given
+  // taps at the other times after it too: how long the water takes to
+  // gather behind what the tap frees depends on how much of it there is.
   auto shortPours = [&](const Candidate& c) {
     for (float part : kShortPours) {
       if (done()) return false;
-      Pour p{c.pour.x, std::max(6, static_cast<int>(std::lround(static_cast<float>(c.pour.frames) * part)))};
-      RunResult r = search.Try(BuildPlan(p, script, c.order));
-      if (r.won) winners.push_back({p, c.order, r});
+      Pour p{c.pour.x, Part(c.pour.frames, part)};
+      RunResult r = tryPlan(p, c.timing);
       if (threeStars(r)) return true;
+      if (r.won || !tapping || c.timing.when == TapTiming::When::BeforePour) continue;
+      for (const TapTiming& t : kShortPourTimings) {
+        if (done()) return false;
+        if (SameTiming(t, c.timing)) continue;
+        if (threeStars(r = tryPlan(p, t))) return true;
+        if (r.won) break;
+      }
     }
     return false;
   };
 
   // 1. Scan every whole x, pouring as long as can still earn three stars:
-  //    a longer pour only wins with more water. Both tap orders are tried at
-  //    a point before moving on, so a level with taps is scanned as widely.
-  //    A point that wins with fewer stars gets its short pours at once.
+  //    a longer pour only wins with more water. Every scan timing of the
+  //    taps is tried at a point before moving on, so a level with taps is
+  //    scanned as widely. A point that wins with fewer stars gets its short
+  //    pours at once.
   const int longest = options.threeStarWater > 0 ? ScanFramesFor(options.threeStarWater) : kPourUntilEnd;
   std::vector<Candidate> moved;
   bool found = threeStars(search.Best().result);
   for (float x = -kHalfWidth; x <= kHalfWidth && !found && !done(); x += 1)
-    for (TapOrder order : orders) {
+    for (const ScanTiming& scan : timings) {
       if (found || done()) break;
-      Candidate c{PourAt(x, longest, order, script), order, {}};
-      c.result = search.Try(BuildPlan(c.pour, script, order));
-      if (c.result.won) winners.push_back(c);
+      Candidate c{{x, Part(longest, scan.pour)}, scan.timing, {}};
+      c.result = tryPlan(c.pour, c.timing);
       found = threeStars(c.result) || (c.result.won && shortPours(c));
       if (!c.result.won && c.result.duckTravel >= kDuckMoved) moved.push_back(c);
     }
@@ -219,38 +286,52 @@ SearchOutcome SolveLevel(const std::string& key, const std::string& json, const 
   for (const Candidate& c : moved)
     if (found || done() || (found = shortPours(c))) break;
 
-  // 3. Nudge the best pour point and length.
-  std::sort(winners.begin(), winners.end(), ByResult);
+  // 3. Nudge the best pour point and length; with taps, then try the best
+  //    pour with the other tap times, and shorter with each that wins.
+  std::stable_sort(winners.begin(), winners.end(), ByResult);
   if (!winners.empty()) {
     Candidate best = winners.front();
     for (float dx : {-0.5f, 0.5f, -0.25f, 0.25f}) {
       for (float f : {0.8f, 1.0f}) {
         if (done()) break;
-        Pour p{best.pour.x + dx, std::max(6, static_cast<int>(static_cast<float>(best.pour.frames) * f))};
-        search.Try(BuildPlan(p, script, best.order));
+        tryPlan({best.pour.x + dx, std::max(6, static_cast<int>(static_cast<float>(best.pour.frames) * f))},
+                best.timing);
+      }
+    }
+    if (tapping) {
+      for (const TapTiming& t : kMoreTimings) {
+        if (done()) break;
+        if (SameTiming(t, best.timing)) continue;
+        if (!tryPlan(best.pour, t).won) continue;
+        for (float f : {0.8f, 0.6f}) {
+          if (done() || !tryPlan({best.pour.x, Part(best.pour.frames, f)}, t).won) break;
+        }
       }
     }
   }
   if (threeStars(search.Best().result)) return search.Finish();
 
-  // 4. No three stars yet: pour until the attempt ends at every whole x, then
+  // 4. No three stars yet: pour until the attempt ends at every whole x
+  //    (with taps: before the pour, or a quarter or half into it), then
   //    shorter pours for the most frugal winners.
+  std::vector<TapTiming> untilEnd = {TapsBefore()};
+  if (tapping) untilEnd = {TapsBefore(), TapsDuring(0.25f), TapsDuring(0.5f)};
   std::vector<Candidate> full;
   for (float x = -kHalfWidth; x <= kHalfWidth && !done(); x += 1)
-    for (TapOrder order : orders) {
+    for (const TapTiming& timing : untilEnd) {
       if (done()) break;
-      Pour pour = PourAt(x, kPourUntilEnd, order, script);
-      RunResult r = search.Try(BuildPlan(pour, script, order));
-      if (r.won) full.push_back({pour, order, r});
+      Pour pour{x, kPourUntilEnd};
+      RunResult r = search.Try(BuildPlan(pour, script, timing));
+      if (r.won) full.push_back({pour, timing, r});
     }
-  std::sort(full.begin(), full.end(), ByResult);
+  std::stable_sort(full.begin(), full.end(), ByResult);
   if (full.size() > 4) full.resize(4);
   for (const Candidate& c : full) {
     int pourFrames = std::min(c.pour.frames, c.result.endFrame);
     for (float f : {0.25f, 0.35f, 0.45f, 0.55f, 0.7f, 0.85f}) {
       if (done()) break;
       Pour p{c.pour.x, std::max(6, static_cast<int>(static_cast<float>(pourFrames) * f))};
-      search.Try(BuildPlan(p, script, c.order));
+      search.Try(BuildPlan(p, script, c.timing));
     }
   }
 

@@ -4,14 +4,25 @@
 // so the same level, options and seed give the same plan on any machine.
 //
 //   1. a scan: pour at each whole x across the view for as long as still
-//      earns three stars (with the hint script's taps, before or after the
-//      pour), noting how far each pour moves the duck;
+//      earns three stars, noting how far each pour moves the duck; a level
+//      with taps is tried twice at each point: the hint script's taps
+//      before the full pour, and a shorter pour with the taps three
+//      seconds after it;
 //   2. short pours: at the points that won, then the points that moved the
-//      duck farthest, a few durations shortest first; the search stops at
-//      the first three-star win it finds there;
-//   3. the best plan's pour point is nudged and its pour shortened;
+//      duck farthest, a few durations shortest first (with taps after the
+//      pour, a short pour that loses is tried with later taps too); the
+//      search stops at the first three-star win it finds there;
+//   3. the best plan's pour point is nudged and its pour shortened; with
+//      taps, its pour is tried with taps of other times (from right after
+//      the release to four seconds later, and during the pour), and shorter
+//      with each time that wins;
 //   4. when nothing has won with three stars: pours until the attempt ends,
 //      then pours that move once from one point to another.
+//
+// Only the tap points come from the level (its hint script's taps); their
+// times after or during the pour are the search's own, so a stored plan
+// that taps at another time, and the hint made from it, leave what the
+// search can find unchanged.
 #pragma once
 
 #include <cstdint>
