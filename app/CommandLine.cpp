@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <string_view>
-#include <system_error>
+
+#include "engine/core/ParseNumber.h"
 
 #include "app/testbed/Testbed.h"
 
@@ -14,20 +13,14 @@ namespace {
 
 // The whole text as a base-10 int in [min, max]; nothing before or after it.
 bool ParseInt(std::string_view text, int min, int max, int& out) {
-  int v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || v < min || v > max) return false;
-  out = v;
-  return true;
+  std::optional<int> v = ParseNumberIn(text, min, max);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 // The whole text as a finite decimal number ("300", "12.5").
 bool ParseCoordinate(std::string_view text, float& out) {
-  float v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return ReadNumber(text, out, std::chars_format::fixed) == NumberRead::Ok;
 }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
@@ -128,8 +121,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (a == "--seed") {
       auto v = value();
       uint32_t seed = 0;
-      auto [end, ec] = v ? std::from_chars(v->data(), v->data() + v->size(), seed) : std::from_chars_result{};
-      if (!v || v->empty() || ec != std::errc{} || end != v->data() + v->size())
+      if (!v || ReadNumber(*v, seed) != NumberRead::Ok)
         return refuse("--seed needs a whole number from 0 to 4294967295, got " + (v ? Quoted(*v) : std::string("nothing")));
       o.seed = seed;
     } else {

@@ -7,7 +7,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LiquidRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -15,6 +14,7 @@
 #include "level/LevelStage.h"
 #include "level/objects/Primitives.h"
 #include "mechanisms/LevelObjectPicker.h"
+#include "scene/LevelSceneBase.h"
 #include "windows/UIManager.h"
 
 namespace bt {
@@ -108,17 +108,7 @@ void EditorScene::OnDestroy() {
 
 void RegisterEditorScene() {
   Engine::Get().RegisterScene(EditorScene::kSceneName, [] {
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->SetPosition({0, 0, -10});
-    auto* cam = camNode->AddComponent<Camera>();
-    cam->orthographicSize = 20;
-    cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
-    // The water's drops are drawn as one body of liquid by this plane's
-    // renderer; the controller's set-up finds it by its tag.
-    Node* plane = Node::Create("MetaballPlane");
-    plane->tag = "MetaballPlane";
-    plane->AddComponent<LiquidRenderer>();
+    CreateLevelSceneBase();
     Node* controller = Node::Create(EditorScene::kSceneName);
     controller->AddComponent<EditorScene>();
   });

@@ -230,41 +230,32 @@ void EditorTransformBorder::OnTouchStart(ui::PointerEventData& e, UGUIEvent* han
   uiOffset = {h.x - p.x, h.y - p.y};
 }
 
-// The gap between where the finger holds the handle and where the handle
-// is, along one axis of the move area, in level world units.
-float EditorTransformBorder::HandleAmount(ui::PointerEventData& e, UGUIEvent* handle, int axis, float sign) {
-  if (!handle || !target) return 0;
+// The handle follows the finger along one axis of the move area (`sign`
+// says which way grows); the gap between them, in level world units, is what
+// the target's side grows by.
+void EditorTransformBorder::Stretch(ui::PointerEventData& e, UGUIEvent* handle, int axis, float sign,
+                                    void (Primitives::*grow)(float)) {
+  if (!handle || !target) return;
   if (auto* rt = handle->node()->GetComponent<ui::RectTransform>()) rt->ForceUpdate();
   Vec3 h = handle->node()->LocalPosition();
   Vec2 p = EditorUi::ScreenToLocal(moveBorderImg, e.position) + uiOffset;
   float gap = axis == 0 ? p.x - h.x : p.y - h.y;
   float k = EditorUi::CanvasUnitsPerWorldUnit(moveBorderImg);
-  return sign * gap / (k > 0 ? k : 1);
+  (target.Get()->*grow)(sign * gap / (k > 0 ? k : 1));
+  InitBorder();
 }
 
 void EditorTransformBorder::OnLeftDrag(ui::PointerEventData& e, UGUIEvent* handle) {
-  float a = HandleAmount(e, handle, 0, -1);
-  if (!target) return;
-  target->DragLeft(a);
-  InitBorder();
+  Stretch(e, handle, 0, -1, &Primitives::DragLeft);
 }
 void EditorTransformBorder::OnRightDrag(ui::PointerEventData& e, UGUIEvent* handle) {
-  float a = HandleAmount(e, handle, 0, 1);
-  if (!target) return;
-  target->DragRight(a);
-  InitBorder();
+  Stretch(e, handle, 0, 1, &Primitives::DragRight);
 }
 void EditorTransformBorder::OnUpDrag(ui::PointerEventData& e, UGUIEvent* handle) {
-  float a = HandleAmount(e, handle, 1, 1);
-  if (!target) return;
-  target->DragUp(a);
-  InitBorder();
+  Stretch(e, handle, 1, 1, &Primitives::DragUp);
 }
 void EditorTransformBorder::OnDownDrag(ui::PointerEventData& e, UGUIEvent* handle) {
-  float a = HandleAmount(e, handle, 1, -1);
-  if (!target) return;
-  target->DragDown(a);
-  InitBorder();
+  Stretch(e, handle, 1, -1, &Primitives::DragDown);
 }
 
 // --- rotating ---------------------------------------------------------------------------------------

@@ -104,7 +104,9 @@ class EditorTransformBorder : public BaseView {
  private:
   /// The pointer in the local space of `rect`'s parent, canvas units.
   Vec2 PointerInParent(const ui::RectTransform* rect, Vec2 screen) const;
-  float HandleAmount(ui::PointerEventData& e, UGUIEvent* handle, int axis, float sign);
+  /// One stretch handle dragged: grows the target's side by how far the
+  /// finger is from the handle along `axis` of the move area (0 = x, 1 = y).
+  void Stretch(ui::PointerEventData& e, UGUIEvent* handle, int axis, float sign, void (Primitives::*grow)(float));
   void ShowAngle();
   void BindHandle(Node* handle, void (EditorTransformBorder::*drag)(ui::PointerEventData&, UGUIEvent*));
   void PlaceCurveHandle(Node* handle, Node* point);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/ParseNumber.h"
+
 namespace bt {
 
 namespace {
@@ -107,11 +109,9 @@ std::optional<float> ParseFloat(std::string_view text) {
     bool ok = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
     if (!ok) return std::nullopt;
   }
-  float value = 0;
-  auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
-  if (!std::isfinite(value)) return std::nullopt;
-  return negative ? -value : value;
+  std::optional<float> value = ParseNumber<float>(text);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 float NormalizeDegrees(float degrees) {

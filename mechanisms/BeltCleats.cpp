@@ -6,7 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
 #include "mechanisms/Conveyor.h"
 
@@ -77,9 +77,11 @@ void BeltCleats::Place() {
 
 void BeltCleats::RegisterTemplateType() {
   ComponentRegistry::RegisterType<BeltCleats>("BeltCleats", [](BeltCleats& c, const Json& f, TemplateContext& ctx) {
-    c.spacing = std::max(0.05f, fields::Float(f, "spacing", c.spacing));
-    c.radius = fields::Float(f, "radius", c.radius);
-    c.sortingOrder = fields::Int(f, "sortingOrder", c.sortingOrder);
+    static const FieldTable<BeltCleats> kFields = FieldTable<BeltCleats>("BeltCleats")
+                                                      .Field("spacing", &BeltCleats::spacing, ClampedTo(0.05))
+                                                      .Field("radius", &BeltCleats::radius)
+                                                      .Field("sortingOrder", &BeltCleats::sortingOrder);
+    kFields.Read(c, f, ctx);
     if (auto it = f.find("cleat"); it != f.end()) {
       auto sprite = ReadSprite(*it, *it);
       if (!sprite) {

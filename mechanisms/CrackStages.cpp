@@ -5,7 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
 
 namespace bt {
@@ -36,8 +36,10 @@ void CrackStages::OnCollisionEnter2D(const Collision2D& collision) {
 
 void CrackStages::RegisterTemplateType() {
   ComponentRegistry::RegisterType<CrackStages>("CrackStages", [](CrackStages& c, const Json& f, TemplateContext& ctx) {
-    c.hitsPerStage = fields::Int(f, "hitsPerStage", c.hitsPerStage);
-    c.minSpeed = fields::Float(f, "minSpeed", c.minSpeed);
+    static const FieldTable<CrackStages> kFields = FieldTable<CrackStages>("CrackStages")
+                                                       .Field("hitsPerStage", &CrackStages::hitsPerStage)
+                                                       .Field("minSpeed", &CrackStages::minSpeed);
+    kFields.Read(c, f, ctx);
     if (auto it = f.find("stages"); it != f.end() && it->is_array()) {
       for (auto& s : *it) {
         auto sprite = ReadSprite(s, s);

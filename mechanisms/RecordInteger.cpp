@@ -1,8 +1,9 @@
 #include "mechanisms/RecordInteger.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
+
+#include "engine/core/ParseNumber.h"
 
 namespace bt {
 
@@ -19,9 +20,7 @@ Result<int> ReadRecordInteger(const Json& record, std::string_view key) {
   }
   if (it->is_string()) {
     const std::string& s = it->get_ref<const std::string&>();
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return value;
+    if (std::optional<int> value = ParseNumber<int>(s)) return *value;
   }
   return Result<int>::Fail("\"" + k + "\" is not an integer: " + it->dump());
 }

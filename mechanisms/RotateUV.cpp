@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -24,7 +25,8 @@ void RotateUV::Update() {
 
 void RotateUV::RegisterTemplateType() {
   ComponentRegistry::RegisterType<RotateUV>("RotateUV", [](RotateUV& r, const Json& f, TemplateContext& ctx) {
-    r.Speed = fields::Float(f, "Speed", r.Speed);
+    static const FieldTable<RotateUV> kFields = FieldTable<RotateUV>("RotateUV").Field("Speed", &RotateUV::Speed);
+    kFields.Read(r, f, ctx);
     std::string path = fields::String(f, "m_Renderer");
     if (path.empty()) return;
     ctx.AfterBuild([&r, &ctx, path] {

@@ -1,8 +1,7 @@
 #include "profile/ChapterModel.h"
 
-#include <charconv>
-
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "level/LevelData.h"
 #include "profile/UserModel.h"
 #include "content/ChapterTemplate.h"
@@ -17,9 +16,7 @@ std::vector<std::string> ChapterLevelKeys(const std::string& chapterId) {
   const ChapterTemplate* row = ChapterTemplate::Tem(chapterId);
   if (!row || row->num <= 0) return keys;
   int32_t start = 0;
-  const char* end = row->startLevel.data() + row->startLevel.size();
-  auto [ptr, ec] = std::from_chars(row->startLevel.data(), end, start);
-  if (row->startLevel.empty() || ec != std::errc() || ptr != end) {
+  if (ReadNumber(row->startLevel, start) != NumberRead::Ok) {
     Log::Error("<color=red>chapter " + chapterId + " has a start level that is not a number: " + row->startLevel +
                "</color>");
     return keys;

@@ -1,10 +1,10 @@
 #include "profile/UserModel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/store/Store.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
@@ -21,13 +21,7 @@ namespace bt {
 namespace {
 
 /// The whole text as a decimal integer, or nothing ("3", "-1"; not "", "3a", " 3").
-std::optional<int32_t> ParseDecimal(std::string_view text) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+std::optional<int32_t> ParseDecimal(std::string_view text) { return ParseNumber<int32_t>(text); }
 
 }  // namespace
 

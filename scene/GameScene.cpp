@@ -8,10 +8,10 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LiquidRenderer.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/Seams.h"
+#include "scene/LevelSceneBase.h"
 #include "scene/OutScreenCatcher.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
@@ -185,17 +185,7 @@ void GameScene::ShowResult(LevelData& data) {
 
 void RegisterGameScene(FirstScreen first) {
   Engine::Get().RegisterScene("GameScene", [first] {
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->SetPosition({0, 0, -10});
-    auto* cam = camNode->AddComponent<Camera>();
-    cam->orthographicSize = 20;
-    cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
-    // The water's drops are drawn as one body of liquid by this plane's
-    // renderer; the controller's set-up finds it by its tag.
-    Node* plane = Node::Create("MetaballPlane");
-    plane->tag = "MetaballPlane";
-    plane->AddComponent<LiquidRenderer>();
+    CreateLevelSceneBase();
     Node* controller = Node::Create("GameScene");
     controller->AddComponent<GameScene>()->firstScreen = first;
   });

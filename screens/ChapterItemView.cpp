@@ -1,10 +1,10 @@
 #include "screens/ChapterItemView.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -46,7 +46,7 @@ void ChapterItemView::UpdateItem(const ChapterTemplate* chapter) {
   if (!chapter) return;
   if (rawImage) rawImage->texture = LevelThumbnail::Get(chapter->startLevel);
   if (chapterName) chapterName->text = chapter->name;
-  int first = std::atoi(chapter->startLevel.c_str());
+  int first = ParseNumber<int>(chapter->startLevel).value_or(0);
   if (levelCountNum)
     levelCountNum->text = std::to_string(first - 1000) + " - " + std::to_string(first + chapter->num - 1001);
   if (starNum)

@@ -1,6 +1,7 @@
 #include "screens/HomeComponents.h"
 
 #include "engine/anim/Skeleton.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
@@ -35,10 +36,12 @@ void ReadSkinRenderer(SkinRenderer& r, const Json& f, TemplateContext& ctx) {
 
 // "clips": [{ "name", "length", "loop", "tracks": { "bone/path": [[time, degrees], ...] } }]
 void ReadSkeleton(Skeleton& s, const Json& f, TemplateContext& ctx) {
-  s.rootPath = fields::String(f, "rootPath", s.rootPath);
-  s.playOnAwake = fields::String(f, "playOnAwake", "");
-  s.speed = fields::Float(f, "speed", 1);
-  s.useUnscaledTime = fields::Bool(f, "useUnscaledTime", true);
+  static const FieldTable<Skeleton> kFields = FieldTable<Skeleton>("Skeleton")
+                                                  .Field("rootPath", &Skeleton::rootPath)
+                                                  .Field("playOnAwake", &Skeleton::playOnAwake, "")
+                                                  .Field("speed", &Skeleton::speed, 1.0f)
+                                                  .Field("useUnscaledTime", &Skeleton::useUnscaledTime, true);
+  kFields.Read(s, f, ctx);
   auto it = f.find("clips");
   if (it == f.end()) return;
   if (!it->is_array()) return ctx.Fail(ctx.Source() + ": Skeleton.clips must be an array");

@@ -1,6 +1,6 @@
 #include "screens/LevelScreensComponents.h"
 
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
 #include "level/Seams.h"
@@ -23,14 +23,17 @@ namespace bt {
 
 namespace {
 
+const FieldTable<ListScrollRect> kListFields = FieldTable<ListScrollRect>("ListScrollRect")
+                                                    .Field("columns", &ListScrollRect::columns)
+                                                    .Field("isAdaptive", &ListScrollRect::isAdaptive)
+                                                    .Field("CellSize", &ListScrollRect::CellSize)
+                                                    .Field("Spacing", &ListScrollRect::Spacing)
+                                                    .Field("isCenter", &ListScrollRect::isCenter)
+                                                    .Field("offsetMaxDown", &ListScrollRect::offsetMaxDown)
+                                                    .Field("GroupSize", &ListScrollRect::GroupSize);
+
 void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) {
-  l.columns = fields::Int(f, "columns", l.columns);
-  l.isAdaptive = fields::Bool(f, "isAdaptive", l.isAdaptive);
-  l.CellSize = fields::Vector2(f, "CellSize", l.CellSize);
-  l.Spacing = fields::Vector2(f, "Spacing", l.Spacing);
-  l.isCenter = fields::Bool(f, "isCenter", l.isCenter);
-  l.offsetMaxDown = fields::Float(f, "offsetMaxDown", l.offsetMaxDown);
-  l.GroupSize = fields::Vector2(f, "GroupSize", l.GroupSize);
+  kListFields.Read(l, f, ctx);
   if (l.columns < 1 || l.CellSize.x <= 0 || l.CellSize.y <= 0)
     ctx.Fail(ctx.Source() + ": ListScrollRect needs columns >= 1 and a positive CellSize");
 }

@@ -1,10 +1,9 @@
 #include "screens/SkinStoreView.h"
 
-#include <charconv>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/resources/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
@@ -43,13 +42,12 @@ SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {
 }
 
 int32_t SkinStoreView::Price(const SkinTemplate& skin) {
-  int32_t v = 0;
-  auto [end, ec] = std::from_chars(skin.price.data(), skin.price.data() + skin.price.size(), v);
-  if (ec != std::errc() || end != skin.price.data() + skin.price.size() || v < 0) {
+  std::optional<int32_t> v = ParseNumberIn<int32_t>(skin.price, 0, INT32_MAX);
+  if (!v) {
     Log::Error("<color=red>skin " + skin.key + ": price is not a number: " + skin.price + "</color>");
     return -1;
   }
-  return v;
+  return *v;
 }
 
 void SkinStoreView::Awake() {

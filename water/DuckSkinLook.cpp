@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/Resources.h"
 #include "content/SkinTemplate.h"
 
@@ -17,6 +17,15 @@ std::map<std::string, DuckSkinLook, std::less<>>& Cache() {
   return cache;
 }
 
+const FieldTable<DuckSkinShape> kShapeFields = FieldTable<DuckSkinShape>("shape")
+                                                   .Field("offset", &DuckSkinShape::offset)
+                                                   .Field("size", &DuckSkinShape::size)
+                                                   .Field("rotation", &DuckSkinShape::rotation);
+const FieldTable<DuckSkinAccessory> kAccessoryFields = FieldTable<DuckSkinAccessory>("accessory")
+                                                           .Field("name", &DuckSkinAccessory::name)
+                                                           .Field("anchor", &DuckSkinAccessory::anchor)
+                                                           .Field("order", &DuckSkinAccessory::order);
+
 Result<DuckSkinShape> ReadShape(const Json& j, const std::string& where) {
   using S = Result<DuckSkinShape>;
   if (!j.is_object()) return S::Fail(where + ": a shape is an object, got " + j.dump());
@@ -24,9 +33,8 @@ Result<DuckSkinShape> ReadShape(const Json& j, const std::string& where) {
   if (!drawn) return S::Fail(where + ": " + drawn.error());
   DuckSkinShape s;
   s.shape = *drawn;
-  s.offset = fields::Vector2(j, "offset", {0, 0});
-  s.size = fields::Vector2(j, "size", {1, 1});
-  s.rotation = fields::Float(j, "rotation", 0);
+  std::string noRanges;
+  kShapeFields.Read(s, j, noRanges);
   if (s.size.x <= 0 || s.size.y <= 0) return S::Fail(where + ": size must be positive, got " + j.dump());
   return s;
 }
@@ -51,9 +59,8 @@ R DuckSkinLook::FromJson(const Json& j, std::string_view source) {
     if (!it->is_array()) return R::Fail(src + ": accessories must be an array");
     for (const Json& a : *it) {
       DuckSkinAccessory acc;
-      acc.name = fields::String(a, "name", "");
-      acc.anchor = fields::String(a, "anchor", "");
-      acc.order = fields::Int(a, "order", 1);
+      std::string noRanges;
+      kAccessoryFields.Read(acc, a, noRanges);
       std::string where = src + ": accessory " + acc.name;
       if (acc.name.empty() || acc.anchor.empty()) return R::Fail(where + " needs a name and an anchor part");
       auto shapes = a.find("shapes");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/Seams.h"
@@ -21,21 +22,28 @@ namespace bt {
 
 void RegisterWaterComponents() {
   ComponentRegistry::RegisterType<DynamicParticle>(
-      "DynamicParticle", [](DynamicParticle& p, const Json& f, TemplateContext&) {
-        p.waterColor = fields::ColorOf(f, "waterColor", p.waterColor);
-        p.gasColor = fields::ColorOf(f, "gasColor", p.gasColor);
-        p.lavaColor = fields::ColorOf(f, "lavaColor", p.lavaColor);
+      "DynamicParticle", [](DynamicParticle& p, const Json& f, TemplateContext& ctx) {
+        static const FieldTable<DynamicParticle> kFields = FieldTable<DynamicParticle>("DynamicParticle")
+                                                               .Field("waterColor", &DynamicParticle::waterColor)
+                                                               .Field("gasColor", &DynamicParticle::gasColor)
+                                                               .Field("lavaColor", &DynamicParticle::lavaColor);
+        kFields.Read(p, f, ctx);
       });
   ComponentRegistry::RegisterType<RealTimeParticle>("RealTimeParticle");
-  ComponentRegistry::RegisterType<ParticleStreak>("ParticleStreak", [](ParticleStreak& s, const Json& f, TemplateContext&) {
-    s.streakSeconds = std::max(0.0f, fields::Float(f, "streakSeconds", s.streakSeconds));
-    s.maxStretch = std::max(1.0f, fields::Float(f, "maxStretch", s.maxStretch));
-    s.minSpeed = std::max(0.0f, fields::Float(f, "minSpeed", s.minSpeed));
+  ComponentRegistry::RegisterType<ParticleStreak>("ParticleStreak", [](ParticleStreak& s, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<ParticleStreak> kFields =
+        FieldTable<ParticleStreak>("ParticleStreak")
+            .Field("streakSeconds", &ParticleStreak::streakSeconds, ClampedTo(0))
+            .Field("maxStretch", &ParticleStreak::maxStretch, ClampedTo(1))
+            .Field("minSpeed", &ParticleStreak::minSpeed, ClampedTo(0));
+    kFields.Read(s, f, ctx);
   });
-  ComponentRegistry::RegisterType<ParticleSplash>("ParticleSplash", [](ParticleSplash& s, const Json& f, TemplateContext&) {
-    s.minSpeed = std::max(0.0f, fields::Float(f, "minSpeed", s.minSpeed));
-    s.minChange = std::max(0.0f, fields::Float(f, "minChange", s.minChange));
-    s.droplets = std::max(0, fields::Int(f, "droplets", s.droplets));
+  ComponentRegistry::RegisterType<ParticleSplash>("ParticleSplash", [](ParticleSplash& s, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<ParticleSplash> kFields = FieldTable<ParticleSplash>("ParticleSplash")
+                                                          .Field("minSpeed", &ParticleSplash::minSpeed, ClampedTo(0))
+                                                          .Field("minChange", &ParticleSplash::minChange, ClampedTo(0))
+                                                          .Field("droplets", &ParticleSplash::droplets, ClampedTo(0));
+    kFields.Read(s, f, ctx);
   });
   ComponentRegistry::RegisterType<DuckAnimator>("DuckAnimator");
   ComponentRegistry::RegisterType<DuckFace>("DuckFace");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
@@ -11,24 +12,26 @@ namespace bt {
 
 namespace {
 
+const FieldTable<Water2D> kFields = FieldTable<Water2D>("Water2D")
+                                        .Field("aortingLayerName", &Water2D::aortingLayerName)
+                                        .Field("orderInLayer", &Water2D::orderInLayer)
+                                        .Field("width", &Water2D::width)
+                                        .Field("height", &Water2D::height)
+                                        .Field("waterSubdivisions", &Water2D::waterSubdivisions, AtLeast(1))
+                                        .Field("Tension", &Water2D::Tension)
+                                        .Field("Dampening", &Water2D::Dampening)
+                                        .Field("Spread", &Water2D::Spread)
+                                        .Field("objectSizeDampening", &Water2D::objectSizeDampening)
+                                        .Field("neighbours", &Water2D::neighbours)
+                                        .Field("idleFactor", &Water2D::idleFactor)
+                                        .Field("idleWavesSpeed", &Water2D::idleWavesSpeed)
+                                        .Field("maxWaterForceApplied", &Water2D::maxWaterForceApplied)
+                                        .Field("DISABLE_REFRACTION", &Water2D::DISABLE_REFRACTION)
+                                        .Field("deepColor", &Water2D::deepColor)
+                                        .Field("surfaceColor", &Water2D::surfaceColor);
+
 void ReadWater2D(Water2D& w, const Json& f, TemplateContext& ctx) {
-  w.aortingLayerName = fields::String(f, "aortingLayerName", w.aortingLayerName);
-  w.orderInLayer = fields::Int(f, "orderInLayer", w.orderInLayer);
-  w.width = fields::Float(f, "width", w.width);
-  w.height = fields::Float(f, "height", w.height);
-  w.waterSubdivisions = fields::Int(f, "waterSubdivisions", w.waterSubdivisions);
-  if (w.waterSubdivisions < 1) return ctx.Fail(ctx.Source() + ": Water2D waterSubdivisions must be at least 1");
-  w.Tension = fields::Float(f, "Tension", w.Tension);
-  w.Dampening = fields::Float(f, "Dampening", w.Dampening);
-  w.Spread = fields::Float(f, "Spread", w.Spread);
-  w.objectSizeDampening = fields::Float(f, "objectSizeDampening", w.objectSizeDampening);
-  w.neighbours = fields::Int(f, "neighbours", w.neighbours);
-  w.idleFactor = fields::Float(f, "idleFactor", w.idleFactor);
-  w.idleWavesSpeed = fields::Float(f, "idleWavesSpeed", w.idleWavesSpeed);
-  w.maxWaterForceApplied = fields::Float(f, "maxWaterForceApplied", w.maxWaterForceApplied);
-  w.DISABLE_REFRACTION = fields::Bool(f, "DISABLE_REFRACTION", w.DISABLE_REFRACTION);
-  w.deepColor = fields::ColorOf(f, "deepColor", w.deepColor);
-  w.surfaceColor = fields::ColorOf(f, "surfaceColor", w.surfaceColor);
+  if (!kFields.Read(w, f, ctx)) return;
   std::string splash = fields::String(f, "instantiatedWaterSplash");
   if (splash.empty()) return;
   ctx.AfterBuild([&w, &ctx, splash] {

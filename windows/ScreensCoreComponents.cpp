@@ -1,5 +1,6 @@
 #include "windows/ScreensCoreComponents.h"
 
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventTrigger.h"
@@ -46,8 +47,10 @@ void ReadRelay(UGUIEvent& t, const Json& f, TemplateContext& ctx) {
   }
 }
 
-void ReadWindowFit(WindowFit& w, const Json& f, TemplateContext&) {
-  w.avoidBanner = fields::Bool(f, "avoidBanner", w.avoidBanner);
+void ReadWindowFit(WindowFit& w, const Json& f, TemplateContext& ctx) {
+  static const FieldTable<WindowFit> kFields =
+      FieldTable<WindowFit>("WindowFit").Field("avoidBanner", &WindowFit::avoidBanner);
+  kFields.Read(w, f, ctx);
 }
 
 }  // namespace

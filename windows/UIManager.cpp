@@ -1,9 +1,5 @@
 #include "windows/UIManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -22,15 +18,6 @@
 #include "windows/WindowFit.h"
 
 namespace bt {
-
-std::string UIManager::ClassNameOf(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
-  std::string full = status == 0 && demangled ? demangled.get() : type.name();
-  size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
-}
 
 UIManager* UIManager::GetInst(bool isOnDestroy) {
   if (Inst || isOnDestroy) return Inst;

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 #include "windows/BaseView.h"
 #include "windows/ViewArgs.h"
 
@@ -66,11 +67,11 @@ class UIManager : public Component {
   static T* OpenWindow(A&&... args) {
     UIManager* m = GetInst(false);
     if (!m) return nullptr;
-    Node* root = m->InstantiateWindow(ClassNameOf(typeid(T)));
+    Node* root = m->InstantiateWindow(ShortTypeName(typeid(T)));
     if (!root) return nullptr;
     T* view = root->GetComponent<T>();
     if (!view) {
-      m->RejectWindow(root, ClassNameOf(typeid(T)));
+      m->RejectWindow(root, ShortTypeName(typeid(T)));
       return nullptr;
     }
     m->viewList.push_back(WeakRef<BaseView>(view));
@@ -112,9 +113,6 @@ class UIManager : public Component {
 
   /// The grey material (resource "Materials/UIGray"), loaded on first use; null (logged) when missing.
   static std::shared_ptr<Material> UIGrayMat();
-
-  /// The class name without namespaces ("QuitView").
-  static std::string ClassNameOf(const std::type_info& type);
 
   void Awake() override;
   void OnDestroy() override;

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <system_error>
+
+#include "engine/core/ParseNumber.h"
 
 namespace bt::play {
 
@@ -31,20 +32,12 @@ constexpr KeyEntry kKeys[] = {
 constexpr int kMaxFrame = INT_MAX / 2;
 
 bool ReadInt(std::string_view s, long long min, long long max, long long& out) {
-  long long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || v < min || v > max) return false;
-  out = v;
-  return true;
+  std::optional<long long> v = ParseNumberIn(s, min, max);
+  if (v) out = *v;
+  return v.has_value();
 }
 
-bool ReadFloat(std::string_view s, float& out) {
-  float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
+bool ReadFloat(std::string_view s, float& out) { return ReadNumber(s, out) == NumberRead::Ok; }
 
 // The shortest text that reads back as the same float.
 std::string FloatText(float v) {

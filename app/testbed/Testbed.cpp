@@ -5,10 +5,9 @@
 #include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
-#include "engine/render/LiquidRenderer.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
+#include "scene/LevelSceneBase.h"
 #include "scene/PBase.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "water/ParticleGenerator.h"
@@ -22,15 +21,7 @@ namespace {
 // liquid, and a PBase that fits the camera to the level's design view and
 // sets the edges where drops leave play.
 void BuildView() {
-  Node* camNode = Node::Create("Main Camera");
-  camNode->tag = "MainCamera";
-  camNode->SetPosition({0, 0, -10});
-  auto* cam = camNode->AddComponent<Camera>();
-  cam->orthographicSize = 20;
-  cam->backgroundColor = {0.78f, 0.90f, 0.96f, 1};
-  Node* plane = Node::Create("MetaballPlane");
-  plane->tag = "MetaballPlane";
-  plane->AddComponent<LiquidRenderer>();
+  CreateLevelSceneBase();
   Node::Create("Testbed")->AddComponent<PBase>();
 }
 

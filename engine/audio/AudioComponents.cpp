@@ -1,6 +1,7 @@
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -16,10 +17,12 @@ void RegisterAudioComponents() {
       }
       a.clip = *clip;
     }
-    a.loop = fields::Bool(f, "loop", a.loop);
-    a.volume = fields::Float(f, "volume", a.volume);
-    a.mute = fields::Bool(f, "mute", a.mute);
-    a.playOnAwake = fields::Bool(f, "playOnAwake", a.playOnAwake);
+    static const FieldTable<AudioSource> kFields = FieldTable<AudioSource>("AudioSource")
+                                                       .Field("loop", &AudioSource::loop)
+                                                       .Field("volume", &AudioSource::volume)
+                                                       .Field("mute", &AudioSource::mute)
+                                                       .Field("playOnAwake", &AudioSource::playOnAwake);
+    kFields.Read(a, f, ctx);
     std::string group = fields::String(f, "group", "effects");
     if (group == "music") a.group = AudioGroup::Music;
     else if (group == "effects") a.group = AudioGroup::Effects;

@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 
 namespace bt {
 
@@ -32,6 +30,20 @@ bool ValidKey(std::string_view k) {
   for (char c : k)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
   return true;
+}
+
+// A number setting as it stands (spaces around it allowed), or the default
+// with a warning saying why the text was not taken.
+template <class T>
+T NumberSetting(std::string_view key, const std::optional<std::string>& text, T defaultValue, const char* outOfRange,
+                const char* notANumber, const std::string& usingDefault) {
+  if (!text) return defaultValue;
+  T out{};
+  NumberRead read = ReadNumber(Trim(*text), out);
+  if (read == NumberRead::Ok) return out;
+  Log::Warning("setting " + std::string(key) + (read == NumberRead::OutOfRange ? outOfRange : notANumber) +
+               usingDefault);
+  return defaultValue;
 }
 
 std::string Lower(std::string_view s) {
@@ -138,31 +150,13 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {
-  auto v = Find(key);
-  if (!v) return defaultValue;
-  std::string_view t = Trim(*v);
-  int out = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty()) return out;
-  Log::Warning("setting " + std::string(key) +
-               (ec == std::errc::result_out_of_range ? " is too large for a whole number" : " is not a whole number") +
-               ", using the default " + std::to_string(defaultValue));
-  return defaultValue;
+  return NumberSetting(key, Find(key), defaultValue, " is too large for a whole number", " is not a whole number",
+                       ", using the default " + std::to_string(defaultValue));
 }
 
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
-  auto v = Find(key);
-  if (!v) return defaultValue;
-  std::string_view t = Trim(*v);
-  float out = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (ec == std::errc{} && ptr == t.data() + t.size() && !t.empty() && std::isfinite(out)) return out;
-  Log::Warning("setting " + std::string(key) +
-               (ec == std::errc::result_out_of_range || (ec == std::errc{} && !std::isfinite(out))
-                    ? " is not a finite number within a float's range"
-                    : " is not a number") +
-               ", using the default");
-  return defaultValue;
+  return NumberSetting(key, Find(key), defaultValue, " is not a finite number within a float's range",
+                       " is not a number", ", using the default");
 }
 
 bool Settings::GetBool(std::string_view key, bool defaultValue) const {

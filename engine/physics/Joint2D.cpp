@@ -124,4 +124,18 @@ void Joint2D::FillDistanceDef(b2DistanceJointDef& d, b2Body* a, b2Body* b, float
   d.length = std::max(distance, b2_linearSlop);
 }
 
+template <class Def>
+void Joint2D::FillPinnedDef(Def& d, b2Body* a, b2Body* b) const {
+  d.bodyA = a;
+  d.bodyB = b;
+  d.localAnchorA = a->GetLocalPoint(ToB2(WorldConnectedAnchor()));
+  d.localAnchorB = b->GetLocalPoint(ToB2(WorldAnchor()));
+  d.referenceAngle = b->GetAngle() - a->GetAngle();
+  d.collideConnected = enableCollision;
+}
+
+template void Joint2D::FillPinnedDef(b2WeldJointDef&, b2Body*, b2Body*) const;
+template void Joint2D::FillPinnedDef(b2RevoluteJointDef&, b2Body*, b2Body*) const;
+template void Joint2D::FillPinnedDef(b2PrismaticJointDef&, b2Body*, b2Body*) const;
+
 }  // namespace bt

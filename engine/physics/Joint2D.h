@@ -62,6 +62,11 @@ class Joint2D : public Component {
   /// The bodies, anchors and rest length of a distance-style joint (distance and
   /// spring joints); with autoConfigure the length is measured now and kept in `distance`.
   void FillDistanceDef(b2DistanceJointDef& d, b2Body* a, b2Body* b, float& distance, bool autoConfigure) const;
+  /// The bodies, anchors, reference angle and collision of a joint that pins
+  /// its body at the anchor (fixed, hinge and slider joints; Joint2D.cpp
+  /// instantiates it for their Box2D definitions).
+  template <class Def>
+  void FillPinnedDef(Def& d, b2Body* a, b2Body* b) const;
 
  private:
   friend class PhysicsWorld;

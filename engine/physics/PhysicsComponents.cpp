@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SliderJoint2D.h"
 #include "engine/physics/SpringJoint2D.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -71,38 +72,40 @@ bool ReadConstraints(const Json& f, RigidbodyConstraints2D& out, TemplateContext
   return one(*it);
 }
 
+const FieldTable<Rigidbody2DDef> kBodyFields = FieldTable<Rigidbody2DDef>("Rigidbody2D")
+                                                   .Field("mass", &Rigidbody2DDef::mass, Above(0))
+                                                   .Field("useAutoMass", &Rigidbody2DDef::useAutoMass)
+                                                   .Field("gravityScale", &Rigidbody2DDef::gravityScale)
+                                                   .Field("drag", &Rigidbody2DDef::drag)
+                                                   .Field("angularDrag", &Rigidbody2DDef::angularDrag)
+                                                   .Field("bullet", &Rigidbody2DDef::bullet)
+                                                   .Field("maxSpeed", &Rigidbody2DDef::maxSpeed)
+                                                   .Field("simulated", &Rigidbody2DDef::simulated)
+                                                   .Field("allowSleep", &Rigidbody2DDef::allowSleep)
+                                                   .Field("liquid", &Rigidbody2DDef::liquid)
+                                                   .Field("velocity", &Rigidbody2DDef::velocity)
+                                                   .Field("angularVelocity", &Rigidbody2DDef::angularVelocity);
+
 void ReadRigidbody(Rigidbody2D& rb, const Json& f, TemplateContext& ctx) {
   Rigidbody2DDef d;
   if (!ReadBodyType(f, d.bodyType, ctx)) return;
   if (!ReadConstraints(f, d.constraints, ctx)) return;
-  d.mass = fields::Float(f, "mass", d.mass);
-  if (!(d.mass > 0)) {
-    ctx.Fail("Rigidbody2D: mass must be above 0");
-    return;
-  }
-  d.useAutoMass = fields::Bool(f, "useAutoMass", d.useAutoMass);
-  d.gravityScale = fields::Float(f, "gravityScale", d.gravityScale);
-  d.drag = fields::Float(f, "drag", d.drag);
-  d.angularDrag = fields::Float(f, "angularDrag", d.angularDrag);
-  d.bullet = fields::Bool(f, "bullet", d.bullet);
-  d.maxSpeed = fields::Float(f, "maxSpeed", d.maxSpeed);
-  d.simulated = fields::Bool(f, "simulated", d.simulated);
-  d.allowSleep = fields::Bool(f, "allowSleep", d.allowSleep);
-  d.liquid = fields::Bool(f, "liquid", d.liquid);
+  if (!kBodyFields.Read(d, f, ctx)) return;
   if (Has(f, "centerOfMass")) {
     d.hasCenterOfMass = true;
     d.centerOfMass = fields::Vector2(f, "centerOfMass");
   }
-  d.velocity = fields::Vector2(f, "velocity");
-  d.angularVelocity = fields::Float(f, "angularVelocity", 0);
   rb.SetDef(d);
   rb.sharedMaterial = ReadMaterial(f);
 }
 
-void ReadColliderCommon(Collider2D& c, const Json& f) {
-  c.SetTrigger(fields::Bool(f, "isTrigger", false));
-  c.SetOffset(fields::Vector2(f, "offset"));
-  c.SetDensity(fields::Float(f, "density", 1));
+const FieldTable<Collider2D> kColliderFields = FieldTable<Collider2D>("Collider2D")
+                                                   .Set("isTrigger", &Collider2D::SetTrigger, false)
+                                                   .Set("offset", &Collider2D::SetOffset, Vec2{})
+                                                   .Set("density", &Collider2D::SetDensity, 1.0f);
+
+void ReadColliderCommon(Collider2D& c, const Json& f, TemplateContext& ctx) {
+  kColliderFields.Read(c, f, ctx);
   c.SetSharedMaterial(ReadMaterial(f));
   if (!fields::Bool(f, "enabled", true)) c.SetEnabled(false);
 }
@@ -129,11 +132,14 @@ bool ReadPoints(const Json& f, std::vector<Vec2>& out, size_t minCount, const ch
   return true;
 }
 
+const FieldTable<Joint2D> kJointFields = FieldTable<Joint2D>("Joint2D")
+                                             .Field("anchor", &Joint2D::anchor)
+                                             .Field("connectedAnchor", &Joint2D::connectedAnchor)
+                                             .Field("enableCollision", &Joint2D::enableCollision);
+
 void ReadJointCommon(Joint2D& j, const Json& f, TemplateContext& ctx) {
-  j.anchor = fields::Vector2(f, "anchor");
-  j.connectedAnchor = fields::Vector2(f, "connectedAnchor");
+  kJointFields.Read(j, f, ctx);
   j.autoConfigureConnectedAnchor = fields::Bool(f, "autoConfigureConnectedAnchor", !Has(f, "connectedAnchor"));
-  j.enableCollision = fields::Bool(f, "enableCollision", false);
   if (!fields::Bool(f, "enabled", true)) j.SetEnabled(false);
   auto it = f.find("connectedBody");
   if (it == f.end() || it->is_null()) return;
@@ -156,92 +162,100 @@ void ReadJointCommon(Joint2D& j, const Json& f, TemplateContext& ctx) {
   });
 }
 
-void ReadMotor(const Json& f, bool& use, JointMotor2D& m) {
+void ReadMotor(const Json& f, bool& use, JointMotor2D& m, TemplateContext& ctx) {
+  static const FieldTable<JointMotor2D> kFields = FieldTable<JointMotor2D>("motor")
+                                                      .Field("motorSpeed", &JointMotor2D::motorSpeed)
+                                                      .Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
   use = fields::Bool(f, "useMotor", Has(f, "motor"));
   auto it = f.find("motor");
-  if (it != f.end() && it->is_object()) {
-    m.motorSpeed = fields::Float(*it, "motorSpeed", m.motorSpeed);
-    m.maxMotorTorque = fields::Float(*it, "maxMotorTorque", m.maxMotorTorque);
-  }
+  if (it != f.end() && it->is_object()) kFields.Read(m, *it, ctx);
 }
 
 template <class L>
-void ReadLimits(const Json& f, bool& use, L& l) {
+void ReadLimits(const Json& f, bool& use, L& l, TemplateContext& ctx) {
+  static const FieldTable<L> kFields = FieldTable<L>("limits").Field("min", &L::min).Field("max", &L::max);
   use = fields::Bool(f, "useLimits", Has(f, "limits"));
   auto it = f.find("limits");
-  if (it != f.end() && it->is_object()) {
-    l.min = fields::Float(*it, "min", l.min);
-    l.max = fields::Float(*it, "max", l.max);
-  }
+  if (it != f.end() && it->is_object()) kFields.Read(l, *it, ctx);
 }
 
 }  // namespace
 
 void RegisterPhysicsComponents() {
   ComponentRegistry::RegisterType<Rigidbody2D>("Rigidbody2D", ReadRigidbody);
-  ComponentRegistry::RegisterType<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, const Json& f, TemplateContext&) {
-    ReadColliderCommon(c, f);
+  ComponentRegistry::RegisterType<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, const Json& f, TemplateContext& ctx) {
+    ReadColliderCommon(c, f, ctx);
     c.SetSize(fields::Vector2(f, "size", {1, 1}));
   });
   ComponentRegistry::RegisterType<CircleCollider2D>("CircleCollider2D",
-                                                    [](CircleCollider2D& c, const Json& f, TemplateContext&) {
-                                                      ReadColliderCommon(c, f);
+                                                    [](CircleCollider2D& c, const Json& f, TemplateContext& ctx) {
+                                                      ReadColliderCommon(c, f, ctx);
                                                       c.SetRadius(fields::Float(f, "radius", 0.5f));
                                                     });
   ComponentRegistry::RegisterType<PolygonCollider2D>(
       "PolygonCollider2D", [](PolygonCollider2D& c, const Json& f, TemplateContext& ctx) {
-        ReadColliderCommon(c, f);
+        ReadColliderCommon(c, f, ctx);
         std::vector<Vec2> pts = c.Points();
         if (ReadPoints(f, pts, 3, "PolygonCollider2D", ctx)) c.SetPoints(std::move(pts));
       });
   ComponentRegistry::RegisterType<EdgeCollider2D>("EdgeCollider2D",
                                                   [](EdgeCollider2D& c, const Json& f, TemplateContext& ctx) {
-                                                    ReadColliderCommon(c, f);
+                                                    ReadColliderCommon(c, f, ctx);
                                                     std::vector<Vec2> pts = c.Points();
                                                     if (ReadPoints(f, pts, 2, "EdgeCollider2D", ctx))
                                                       c.SetPoints(std::move(pts));
                                                   });
   ComponentRegistry::RegisterType<HingeJoint2D>("HingeJoint2D", [](HingeJoint2D& j, const Json& f, TemplateContext& ctx) {
     ReadJointCommon(j, f, ctx);
-    ReadLimits(f, j.useLimits, j.limits);
-    ReadMotor(f, j.useMotor, j.motor);
+    ReadLimits(f, j.useLimits, j.limits, ctx);
+    ReadMotor(f, j.useMotor, j.motor, ctx);
   });
   ComponentRegistry::RegisterType<SpringJoint2D>("SpringJoint2D",
                                                  [](SpringJoint2D& j, const Json& f, TemplateContext& ctx) {
+                                                   static const FieldTable<SpringJoint2D> kFields =
+                                                       FieldTable<SpringJoint2D>("SpringJoint2D")
+                                                           .Field("distance", &SpringJoint2D::distance)
+                                                           .Field("frequency", &SpringJoint2D::frequency)
+                                                           .Field("dampingRatio", &SpringJoint2D::dampingRatio);
                                                    ReadJointCommon(j, f, ctx);
-                                                   j.distance = fields::Float(f, "distance", j.distance);
+                                                   kFields.Read(j, f, ctx);
                                                    j.autoConfigureDistance =
                                                        fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
-                                                   j.frequency = fields::Float(f, "frequency", j.frequency);
-                                                   j.dampingRatio = fields::Float(f, "dampingRatio", j.dampingRatio);
                                                  });
   ComponentRegistry::RegisterType<DistanceJoint2D>(
       "DistanceJoint2D", [](DistanceJoint2D& j, const Json& f, TemplateContext& ctx) {
+        static const FieldTable<DistanceJoint2D> kFields = FieldTable<DistanceJoint2D>("DistanceJoint2D")
+                                                               .Field("distance", &DistanceJoint2D::distance)
+                                                               .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly);
         ReadJointCommon(j, f, ctx);
-        j.distance = fields::Float(f, "distance", j.distance);
+        kFields.Read(j, f, ctx);
         j.autoConfigureDistance = fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
-        j.maxDistanceOnly = fields::Bool(f, "maxDistanceOnly", false);
       });
   ComponentRegistry::RegisterType<SliderJoint2D>("SliderJoint2D",
                                                  [](SliderJoint2D& j, const Json& f, TemplateContext& ctx) {
                                                    ReadJointCommon(j, f, ctx);
-                                                   j.angle = fields::Float(f, "angle", 0);
-                                                   ReadLimits(f, j.useLimits, j.limits);
-                                                   ReadMotor(f, j.useMotor, j.motor);
+                                                   j.angle = fields::Float(f, "angle", j.angle);
+                                                   ReadLimits(f, j.useLimits, j.limits, ctx);
+                                                   ReadMotor(f, j.useMotor, j.motor, ctx);
                                                  });
   ComponentRegistry::RegisterType<FixedJoint2D>("FixedJoint2D", [](FixedJoint2D& j, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<FixedJoint2D> kFields = FieldTable<FixedJoint2D>("FixedJoint2D")
+                                                        .Field("frequency", &FixedJoint2D::frequency)
+                                                        .Field("dampingRatio", &FixedJoint2D::dampingRatio);
     ReadJointCommon(j, f, ctx);
-    j.frequency = fields::Float(f, "frequency", 0);
-    j.dampingRatio = fields::Float(f, "dampingRatio", 0);
+    kFields.Read(j, f, ctx);
   });
   ComponentRegistry::RegisterType<BuoyancyEffector2D>(
-      "BuoyancyEffector2D", [](BuoyancyEffector2D& b, const Json& f, TemplateContext&) {
-        b.surfaceLevel = fields::Float(f, "surfaceLevel", b.surfaceLevel);
-        b.density = fields::Float(f, "density", b.density);
-        b.linearDrag = fields::Float(f, "linearDrag", b.linearDrag);
-        b.angularDrag = fields::Float(f, "angularDrag", b.angularDrag);
-        b.flowAngle = fields::Float(f, "flowAngle", b.flowAngle);
-        b.flowMagnitude = fields::Float(f, "flowMagnitude", b.flowMagnitude);
+      "BuoyancyEffector2D", [](BuoyancyEffector2D& b, const Json& f, TemplateContext& ctx) {
+        static const FieldTable<BuoyancyEffector2D> kFields =
+            FieldTable<BuoyancyEffector2D>("BuoyancyEffector2D")
+                .Field("surfaceLevel", &BuoyancyEffector2D::surfaceLevel)
+                .Field("density", &BuoyancyEffector2D::density)
+                .Field("linearDrag", &BuoyancyEffector2D::linearDrag)
+                .Field("angularDrag", &BuoyancyEffector2D::angularDrag)
+                .Field("flowAngle", &BuoyancyEffector2D::flowAngle)
+                .Field("flowMagnitude", &BuoyancyEffector2D::flowMagnitude);
+        kFields.Read(b, f, ctx);
       });
 }
 

@@ -11,14 +11,9 @@ namespace bt {
 b2Joint* SliderJoint2D::Create(PhysicsWorld& world, b2Body* a, b2Body* b) {
   Vec2 axis = node()->TransformDirection(Vec2{1, 0}.Rotated(angle));
   b2PrismaticJointDef d;
-  d.bodyA = a;
-  d.bodyB = b;
-  d.localAnchorA = a->GetLocalPoint(ToB2(WorldConnectedAnchor()));
-  d.localAnchorB = b->GetLocalPoint(ToB2(WorldAnchor()));
+  FillPinnedDef(d, a, b);
   d.localAxisA = a->GetLocalVector(ToB2(axis));
   d.localAxisA.Normalize();
-  d.referenceAngle = b->GetAngle() - a->GetAngle();
-  d.collideConnected = enableCollision;
   d.enableLimit = useLimits;
   d.lowerTranslation = std::min(limits.min, limits.max);
   d.upperTranslation = std::max(limits.min, limits.max);

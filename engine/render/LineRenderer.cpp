@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -90,12 +91,14 @@ void RegisterLineRenderer() {
       if (!s) return ctx.Fail(ctx.Source() + ": " + s.error());
       r.texture = (*s)->texture;
     }
-    r.useWorldSpace = fields::Bool(f, "useWorldSpace", true);
-    r.loop = fields::Bool(f, "loop", false);
+    static const FieldTable<LineRenderer> kFields = FieldTable<LineRenderer>("LineRenderer")
+                                                        .Field("useWorldSpace", &LineRenderer::useWorldSpace, true)
+                                                        .Field("loop", &LineRenderer::loop, false)
+                                                        .Field("widthMultiplier", &LineRenderer::widthMultiplier, 1.0f);
+    kFields.Read(r, f, ctx);
     float w = fields::Float(f, "width", 0.1f);
     r.startWidth = fields::Float(f, "startWidth", w);
     r.endWidth = fields::Float(f, "endWidth", w);
-    r.widthMultiplier = fields::Float(f, "widthMultiplier", 1);
     Color c = fields::ColorOf(f, "color", Color::White());
     r.startColor = fields::ColorOf(f, "startColor", c);
     r.endColor = fields::ColorOf(f, "endColor", c);

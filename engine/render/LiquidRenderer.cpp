@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -253,12 +254,15 @@ void RegisterLiquidRenderer() {
                                                                        TemplateContext& ctx) {
     if (!f.contains("sortingLayer")) l.sortingLayerName = "Water";
     ReadRendererFields(l, f, ctx);
-    l.cellPixels = std::max(1, fields::Int(f, "cellPixels", l.cellPixels));
-    l.influence = std::max(1.05f, fields::Float(f, "influence", l.influence));
-    l.dropSize = std::max(0.1f, fields::Float(f, "dropSize", l.dropSize));
-    l.bandSpan = std::max(0.01f, fields::Float(f, "bandSpan", l.bandSpan));
-    l.bodyAlpha = Mathf::Clamp01(fields::Float(f, "bodyAlpha", l.bodyAlpha));
-    l.edgeLighten = Mathf::Clamp01(fields::Float(f, "edgeLighten", l.edgeLighten));
+    static const FieldTable<LiquidRenderer> kFields =
+        FieldTable<LiquidRenderer>("LiquidRenderer")
+            .Field("cellPixels", &LiquidRenderer::cellPixels, ClampedTo(1))
+            .Field("influence", &LiquidRenderer::influence, ClampedTo(1.05))
+            .Field("dropSize", &LiquidRenderer::dropSize, ClampedTo(0.1))
+            .Field("bandSpan", &LiquidRenderer::bandSpan, ClampedTo(0.01))
+            .Field("bodyAlpha", &LiquidRenderer::bodyAlpha, ClampedTo(0, 1))
+            .Field("edgeLighten", &LiquidRenderer::edgeLighten, ClampedTo(0, 1));
+    kFields.Read(l, f, ctx);
   });
 }
 

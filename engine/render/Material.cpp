@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
 
@@ -29,9 +30,12 @@ Result<std::shared_ptr<Material>> Material::FromJson(const Json& f, std::string_
     if (!t) return R::Fail(std::string(source) + ": " + t.error());
     m->mainTexture = *t;
   }
-  m->color = fields::ColorOf(f, "color", Color::White());
-  m->mainTextureScale = fields::Vector2(f, "mainTextureScale", {1, 1});
-  m->mainTextureOffset = fields::Vector2(f, "mainTextureOffset", {0, 0});
+  static const FieldTable<Material> kFields = FieldTable<Material>("Material")
+                                                  .Field("color", &Material::color)
+                                                  .Field("mainTextureScale", &Material::mainTextureScale)
+                                                  .Field("mainTextureOffset", &Material::mainTextureOffset);
+  std::string noRanges;
+  kFields.Read(*m, f, noRanges);
   if (auto it = f.find("floats"); it != f.end() && it->is_object())
     for (auto& [k, v] : it->items())
       if (v.is_number()) m->SetFloat(k, v.get<float>());

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ShapeSprite.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -173,26 +174,28 @@ void RegisterParticleSystem() {
       Vec2 v = fields::ToVec2(*it, {def.min, def.max});
       return MinMaxFloat{v.x, v.y};
     };
-    p.duration = fields::Float(f, "duration", p.duration);
-    p.looping = fields::Bool(f, "looping", p.looping);
-    p.playOnAwake = fields::Bool(f, "playOnAwake", p.playOnAwake);
+    static const FieldTable<ParticleSystem> kFields = FieldTable<ParticleSystem>("ParticleSystem")
+                                                          .Field("duration", &ParticleSystem::duration)
+                                                          .Field("looping", &ParticleSystem::looping)
+                                                          .Field("playOnAwake", &ParticleSystem::playOnAwake)
+                                                          .Field("startColor", &ParticleSystem::startColor)
+                                                          .Field("gravityModifier", &ParticleSystem::gravityModifier)
+                                                          .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+                                                          .Field("rateOverTime", &ParticleSystem::rateOverTime)
+                                                          .Field("shapeAngle", &ParticleSystem::shapeAngle)
+                                                          .Field("shapeRadius", &ParticleSystem::shapeRadius);
+    kFields.Read(p, f, ctx);
     p.startLifetime = range("startLifetime", p.startLifetime);
     p.startSpeed = range("startSpeed", p.startSpeed);
     p.startSize = range("startSize", p.startSize);
-    p.startColor = fields::ColorOf(f, "startColor", p.startColor);
-    p.gravityModifier = fields::Float(f, "gravityModifier", 0);
     std::string space = fields::String(f, "simulationSpace", "local");
     if (space != "local" && space != "world") return ctx.Fail(ctx.Source() + ": simulationSpace must be local or world");
     p.simulationSpace = space == "world" ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
-    p.useUnscaledTime = fields::Bool(f, "useUnscaledTime", false);
-    p.rateOverTime = fields::Float(f, "rateOverTime", p.rateOverTime);
     if (auto it = f.find("bursts"); it != f.end() && it->is_array())
       for (auto& b : *it) p.bursts.push_back({fields::Float(b, "time", 0), fields::Int(b, "count", 10)});
     std::string shape = fields::String(f, "shape", "cone");
     if (shape != "cone" && shape != "circle") return ctx.Fail(ctx.Source() + ": particle shape must be cone or circle");
     p.shape = shape == "circle" ? ParticleShape::Circle : ParticleShape::Cone;
-    p.shapeAngle = fields::Float(f, "shapeAngle", p.shapeAngle);
-    p.shapeRadius = fields::Float(f, "shapeRadius", p.shapeRadius);
     Vec2 sol = fields::Vector2(f, "sizeOverLifetime", {1, 1});
     p.sizeOverLifetimeStart = sol.x;
     p.sizeOverLifetimeEnd = sol.y;

@@ -14,6 +14,7 @@
 #include "engine/render/Spin.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -29,8 +30,10 @@ Border ReadBorder(const Json& j, std::string_view key) {
 }  // namespace
 
 void ReadRendererFields(Renderer& r, const Json& f, TemplateContext& ctx) {
-  r.sortingLayerName = fields::String(f, "sortingLayer", r.sortingLayerName);
-  r.sortingOrder = fields::Int(f, "sortingOrder", r.sortingOrder);
+  static const FieldTable<Renderer> kFields = FieldTable<Renderer>("Renderer")
+                                                  .Field("sortingLayer", &Renderer::sortingLayerName)
+                                                  .Field("sortingOrder", &Renderer::sortingOrder);
+  kFields.Read(r, f, ctx);
   if (f.contains("enabled")) r.SetEnabled(fields::Bool(f, "enabled", true));
   auto it = f.find("material");
   if (it == f.end()) return;
@@ -70,9 +73,11 @@ uint32_t ReadMask(const Json& v, TemplateContext& ctx) {
 }
 
 void ReadCamera(Camera& c, const Json& f, TemplateContext& ctx) {
-  c.orthographicSize = fields::Float(f, "orthographicSize", c.orthographicSize);
-  c.backgroundColor = fields::ColorOf(f, "backgroundColor", c.backgroundColor);
-  c.depth = fields::Float(f, "depth", c.depth);
+  static const FieldTable<Camera> kFields = FieldTable<Camera>("Camera")
+                                                .Field("orthographicSize", &Camera::orthographicSize)
+                                                .Field("backgroundColor", &Camera::backgroundColor)
+                                                .Field("depth", &Camera::depth);
+  kFields.Read(c, f, ctx);
   std::string clear = fields::String(f, "clearFlags", "solidColor");
   if (clear == "solidColor") c.clearFlags = CameraClearFlags::SolidColor;
   else if (clear == "depth") c.clearFlags = CameraClearFlags::Depth;
@@ -95,9 +100,11 @@ void ReadSpriteRenderer(SpriteRenderer& r, const Json& f, TemplateContext& ctx) 
   else if (mode == "tiled") r.drawMode = SpriteDrawMode::Tiled;
   else return ctx.Fail(ctx.Source() + ": drawMode must be simple, sliced or tiled, got \"" + mode + "\"");
   r.size = fields::Vector2(f, "size", r.sprite ? r.sprite->Size() : r.size);
-  r.color = fields::ColorOf(f, "color", r.color);
-  r.flipX = fields::Bool(f, "flipX", false);
-  r.flipY = fields::Bool(f, "flipY", false);
+  static const FieldTable<SpriteRenderer> kFields = FieldTable<SpriteRenderer>("SpriteRenderer")
+                                                        .Field("color", &SpriteRenderer::color)
+                                                        .Field("flipX", &SpriteRenderer::flipX)
+                                                        .Field("flipY", &SpriteRenderer::flipY);
+  kFields.Read(r, f, ctx);
 }
 }  // namespace
 

@@ -4,11 +4,25 @@
 #include <map>
 #include <sstream>
 
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 
 namespace bt {
 
 namespace {
+// A mark's ranges are checked together below, with the shape's own words.
+const FieldTable<ShapeMark> kMarkFields = FieldTable<ShapeMark>("mark")
+                                              .Field("color", &ShapeMark::color)
+                                              .Field("spacing", &ShapeMark::spacing)
+                                              .Field("width", &ShapeMark::width)
+                                              .Field("length", &ShapeMark::length)
+                                              .Field("angle", &ShapeMark::angle)
+                                              .Field("count", &ShapeMark::count)
+                                              .Field("seed", &ShapeMark::seed)
+                                              .Field("size", &ShapeMark::size)
+                                              .Field("at", &ShapeMark::at)
+                                              .Field("offset", &ShapeMark::offset);
+
 std::map<std::string, std::shared_ptr<Sprite>>& Cache() {
   static std::map<std::string, std::shared_ptr<Sprite>> m;
   return m;
@@ -229,16 +243,8 @@ Result<ShapeSpec> ShapeSpec::FromJson(const Json& j) {
       if (!ParseMark(kind, m.kind))
         return R::Fail("unknown mark \"" + kind +
                        "\" (grain, bricks, tiles, stripes, dots, swirl, cracks, highlight, sheen)");
-      m.color = fields::ColorOf(mj, "color", m.color);
-      m.spacing = fields::Float(mj, "spacing", m.spacing);
-      m.width = fields::Float(mj, "width", m.width);
-      m.length = fields::Float(mj, "length", m.length);
-      m.angle = fields::Float(mj, "angle", m.angle);
-      m.count = fields::Int(mj, "count", m.count);
-      m.seed = fields::Int(mj, "seed", m.seed);
-      m.size = fields::Float(mj, "size", m.size);
-      m.at = fields::Vector2(mj, "at", m.at);
-      m.offset = fields::Vector2(mj, "offset", m.offset);
+      std::string noRanges;
+      kMarkFields.Read(m, mj, noRanges);
       if (m.spacing <= 0 || m.width < 0) return R::Fail("a mark's spacing must be positive and its width not negative");
       s.marks.push_back(m);
     }

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Template.h"
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 
 namespace bt {
 
@@ -31,12 +31,16 @@ void Upright::LateUpdate() {
 
 void RegisterDrawHelpers() {
   ComponentRegistry::RegisterType<Upright>("Upright");
-  ComponentRegistry::RegisterType<Spin>("Spin", [](Spin& s, const Json& f, TemplateContext&) {
-    s.speed = fields::Float(f, "speed", 180);
+  ComponentRegistry::RegisterType<Spin>("Spin", [](Spin& s, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<Spin> kFields = FieldTable<Spin>("Spin").Field("speed", &Spin::speed);
+    kFields.Read(s, f, ctx);
   });
   ComponentRegistry::RegisterType<FitParentSprite>("FitParentSprite",
-                                                   [](FitParentSprite& s, const Json& f, TemplateContext&) {
-                                                     s.inset = fields::Float(f, "inset", 0);
+                                                   [](FitParentSprite& s, const Json& f, TemplateContext& ctx) {
+                                                     static const FieldTable<FitParentSprite> kFields =
+                                                         FieldTable<FitParentSprite>("FitParentSprite")
+                                                             .Field("inset", &FitParentSprite::inset);
+                                                     kFields.Read(s, f, ctx);
                                                                                                     });
 }
 

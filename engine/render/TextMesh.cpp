@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 
@@ -41,12 +42,14 @@ void TextMesh::Draw(DrawContext& ctx) {
 void RegisterTextMesh() {
   ComponentRegistry::RegisterType<TextMesh>("TextMesh", [](TextMesh& t, const Json& f, TemplateContext& ctx) {
     ReadRendererFields(t, f, ctx);
-    t.text = fields::String(f, "text", "");
-    t.fontSize = fields::Int(f, "fontSize", t.fontSize);
-    t.characterSize = fields::Float(f, "characterSize", t.characterSize);
-    t.color = fields::ColorOf(f, "color", t.color);
-    t.lineSpacing = fields::Float(f, "lineSpacing", 1);
-    t.richText = fields::Bool(f, "richText", true);
+    static const FieldTable<TextMesh> kFields = FieldTable<TextMesh>("TextMesh")
+                                                    .Field("text", &TextMesh::text, "")
+                                                    .Field("fontSize", &TextMesh::fontSize)
+                                                    .Field("characterSize", &TextMesh::characterSize)
+                                                    .Field("color", &TextMesh::color)
+                                                    .Field("lineSpacing", &TextMesh::lineSpacing, 1.0f)
+                                                    .Field("richText", &TextMesh::richText, true);
+    kFields.Read(t, f, ctx);
     if (auto a = fields::String(f, "anchor", "MiddleCenter"); !ParseTextAnchor(a, t.anchor))
       return ctx.Fail(ctx.Source() + ": unknown text anchor \"" + a + "\"");
     std::string al = fields::String(f, "alignment", "center");

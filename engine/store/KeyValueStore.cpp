@@ -187,29 +187,30 @@ sqlite3_stmt* KeyValueStore::Lookup(std::string_view key, Kind kind) {
   return nullptr;
 }
 
-int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) {
-  sqlite3_stmt* st = Lookup(key, Kind::Int);
+template <class T>
+T KeyValueStore::Read(std::string_view key, Kind kind, T defaultValue, T (*column)(sqlite3_stmt*)) {
+  sqlite3_stmt* st = Lookup(key, kind);
   if (!st) return defaultValue;
-  auto v = static_cast<int32_t>(sqlite3_column_int64(st, 1));
+  T v = column(st);
   sqlite3_reset(st);
   return v;
+}
+
+int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) {
+  return Read<int32_t>(key, Kind::Int, defaultValue,
+                       [](sqlite3_stmt* st) { return static_cast<int32_t>(sqlite3_column_int64(st, 1)); });
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
-  sqlite3_stmt* st = Lookup(key, Kind::Float);
-  if (!st) return defaultValue;
-  auto v = static_cast<float>(sqlite3_column_double(st, 1));
-  sqlite3_reset(st);
-  return v;
+  return Read<float>(key, Kind::Float, defaultValue,
+                     [](sqlite3_stmt* st) { return static_cast<float>(sqlite3_column_double(st, 1)); });
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
-  sqlite3_stmt* st = Lookup(key, Kind::Text);
-  if (!st) return std::string(defaultValue);
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 1));
-  std::string v(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-  sqlite3_reset(st);
-  return v;
+  return Read<std::string>(key, Kind::Text, std::string(defaultValue), [](sqlite3_stmt* st) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 1));
+    return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+  });
 }
 
 void KeyValueStore::Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind) {

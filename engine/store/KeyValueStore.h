@@ -88,6 +88,9 @@ class KeyValueStore {
   /// Opens the write transaction if needed; false (and said) on a closed store.
   bool Begin(std::string_view what);
   sqlite3_stmt* Lookup(std::string_view key, Kind kind);
+  /// The value under `key` stored as `kind`, taken from the row by `column`.
+  template <class T>
+  T Read(std::string_view key, Kind kind, T defaultValue, T (*column)(sqlite3_stmt*));
   void Put(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bind);
   void Report(std::string_view what) const;
 

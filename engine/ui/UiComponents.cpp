@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/TextMesh.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
@@ -66,24 +67,20 @@ void Ref(const Json& f, const char* key, Component& owner, TemplateContext& ctx,
   });
 }
 
-void ReadColorBlock(const Json& f, ColorBlock& b) {
-  auto it = f.find("colors");
-  if (it == f.end() || !it->is_object()) return;
-  const Json& c = *it;
-  b.normalColor = fields::ColorOf(c, "normal", b.normalColor);
-  b.highlightedColor = fields::ColorOf(c, "highlighted", b.highlightedColor);
-  b.pressedColor = fields::ColorOf(c, "pressed", b.pressedColor);
-  b.selectedColor = fields::ColorOf(c, "selected", b.selectedColor);
-  b.disabledColor = fields::ColorOf(c, "disabled", b.disabledColor);
-  b.colorMultiplier = fields::Float(c, "colorMultiplier", b.colorMultiplier);
-}
+const FieldTable<ColorBlock> kColorBlock = FieldTable<ColorBlock>("ColorBlock")
+                                               .Field("normal", &ColorBlock::normalColor)
+                                               .Field("highlighted", &ColorBlock::highlightedColor)
+                                               .Field("pressed", &ColorBlock::pressedColor)
+                                               .Field("selected", &ColorBlock::selectedColor)
+                                               .Field("disabled", &ColorBlock::disabledColor)
+                                               .Field("colorMultiplier", &ColorBlock::colorMultiplier);
 
 void ReadSelectable(Selectable& s, const Json& f, TemplateContext& ctx) {
   s.interactable = fields::Bool(f, "interactable", s.interactable);
   static const std::pair<const char*, Transition> kTransitions[] = {{"none", Transition::None},
                                                                     {"colorTint", Transition::ColorTint}};
   Choice(f, "transition", s.transition, kTransitions, ctx);
-  ReadColorBlock(f, s.colors);
+  if (auto it = f.find("colors"); it != f.end() && it->is_object()) kColorBlock.Read(s.colors, *it, ctx);
   Selectable* p = &s;
   Ref<Graphic>(f, "targetGraphic", s, ctx, [p](Graphic* g) { p->targetGraphic = g; });
 }
@@ -94,12 +91,15 @@ void ReadGraphic(Graphic& g, const Json& f) {
   if (f.contains("enabled")) g.SetEnabled(fields::Bool(f, "enabled", true));
 }
 
-void ReadRect(RectTransform& r, const Json& f, TemplateContext&) {
-  r.anchorMin = fields::Vector2(f, "anchorMin", r.anchorMin);
-  r.anchorMax = fields::Vector2(f, "anchorMax", r.anchorMax);
-  r.pivot = fields::Vector2(f, "pivot", r.pivot);
-  r.anchoredPosition = fields::Vector2(f, "anchoredPosition", r.anchoredPosition);
-  r.sizeDelta = fields::Vector2(f, "sizeDelta", r.sizeDelta);
+const FieldTable<RectTransform> kRect = FieldTable<RectTransform>("RectTransform")
+                                           .Field("anchorMin", &RectTransform::anchorMin)
+                                           .Field("anchorMax", &RectTransform::anchorMax)
+                                           .Field("pivot", &RectTransform::pivot)
+                                           .Field("anchoredPosition", &RectTransform::anchoredPosition)
+                                           .Field("sizeDelta", &RectTransform::sizeDelta);
+
+void ReadRect(RectTransform& r, const Json& f, TemplateContext& ctx) {
+  kRect.Read(r, f, ctx);
   // Offsets are applied after the rest: they rewrite position and size.
   if (f.contains("offsetMin")) r.SetOffsetMin(fields::Vector2(f, "offsetMin"));
   if (f.contains("offsetMax")) r.SetOffsetMax(fields::Vector2(f, "offsetMax"));
@@ -111,8 +111,10 @@ void ReadCanvas(Canvas& c, const Json& f, TemplateContext& ctx) {
                                                               {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                                               {"WorldSpace", RenderMode::WorldSpace}};
   Choice(f, "renderMode", c.renderMode, kModes, ctx);
-  c.planeDistance = fields::Float(f, "planeDistance", c.planeDistance);
-  c.overrideSorting = fields::Bool(f, "overrideSorting", c.overrideSorting);
+  static const FieldTable<Canvas> kFields = FieldTable<Canvas>("Canvas")
+                                                .Field("planeDistance", &Canvas::planeDistance)
+                                                .Field("overrideSorting", &Canvas::overrideSorting);
+  kFields.Read(c, f, ctx);
   Canvas* p = &c;
   Ref<Camera>(f, "worldCamera", c, ctx, [p](Camera* cam) { p->worldCamera = cam; });
 }
@@ -124,9 +126,12 @@ void ReadScaler(CanvasScaler& s, const Json& f, TemplateContext& ctx) {
   static const std::pair<const char*, ScreenMatchMode> kMatch[] = {
       {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}};
   Choice(f, "screenMatchMode", s.screenMatchMode, kMatch, ctx);
-  s.referenceResolution = fields::Vector2(f, "referenceResolution", s.referenceResolution);
-  s.matchWidthOrHeight = fields::Float(f, "matchWidthOrHeight", s.matchWidthOrHeight);
-  s.scaleFactor = fields::Float(f, "scaleFactor", s.scaleFactor);
+  static const FieldTable<CanvasScaler> kFields =
+      FieldTable<CanvasScaler>("CanvasScaler")
+          .Field("referenceResolution", &CanvasScaler::referenceResolution)
+          .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+          .Field("scaleFactor", &CanvasScaler::scaleFactor);
+  kFields.Read(s, f, ctx);
 }
 
 void ReadImage(Image& i, const Json& f, TemplateContext& ctx) {
@@ -142,11 +147,13 @@ void ReadImage(Image& i, const Json& f, TemplateContext& ctx) {
   static const std::pair<const char*, FillMethod> kFills[] = {
       {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial360", FillMethod::Radial360}};
   Choice(f, "fillMethod", i.fillMethod, kFills, ctx);
-  i.preserveAspect = fields::Bool(f, "preserveAspect", i.preserveAspect);
-  i.fillAmount = fields::Float(f, "fillAmount", i.fillAmount);
-  i.fillOrigin = fields::Int(f, "fillOrigin", i.fillOrigin);
-  i.fillClockwise = fields::Bool(f, "fillClockwise", i.fillClockwise);
-  i.pixelsPerUnitMultiplier = fields::Float(f, "pixelsPerUnitMultiplier", i.pixelsPerUnitMultiplier);
+  static const FieldTable<Image> kFields = FieldTable<Image>("Image")
+                                               .Field("preserveAspect", &Image::preserveAspect)
+                                               .Field("fillAmount", &Image::fillAmount)
+                                               .Field("fillOrigin", &Image::fillOrigin)
+                                               .Field("fillClockwise", &Image::fillClockwise)
+                                               .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+  kFields.Read(i, f, ctx);
 }
 
 void ReadRawImage(RawImage& r, const Json& f, TemplateContext& ctx) {
@@ -164,16 +171,18 @@ void ReadRawImage(RawImage& r, const Json& f, TemplateContext& ctx) {
 
 void ReadText(Text& t, const Json& f, TemplateContext& ctx) {
   ReadGraphic(t, f);
-  t.text = fields::String(f, "text", t.text);
-  t.fontSize = fields::Int(f, "fontSize", t.fontSize);
   if (auto a = fields::String(f, "alignment"); !a.empty() && !ParseTextAnchor(a, t.alignment))
     return ctx.Fail(ctx.Source() + ": Text.alignment must be UpperLeft … LowerRight, got \"" + a + "\"");
-  t.wrap = fields::Bool(f, "wrap", t.wrap);
-  t.richText = fields::Bool(f, "richText", t.richText);
-  t.lineSpacing = fields::Float(f, "lineSpacing", t.lineSpacing);
-  t.resizeTextForBestFit = fields::Bool(f, "bestFit", t.resizeTextForBestFit);
-  t.resizeTextMinSize = fields::Int(f, "minSize", t.resizeTextMinSize);
-  t.resizeTextMaxSize = fields::Int(f, "maxSize", t.resizeTextMaxSize);
+  static const FieldTable<Text> kFields = FieldTable<Text>("Text")
+                                              .Field("text", &Text::text)
+                                              .Field("fontSize", &Text::fontSize)
+                                              .Field("wrap", &Text::wrap)
+                                              .Field("richText", &Text::richText)
+                                              .Field("lineSpacing", &Text::lineSpacing)
+                                              .Field("bestFit", &Text::resizeTextForBestFit)
+                                              .Field("minSize", &Text::resizeTextMinSize)
+                                              .Field("maxSize", &Text::resizeTextMaxSize);
+  kFields.Read(t, f, ctx);
 }
 
 void ReadToggle(Toggle& t, const Json& f, TemplateContext& ctx) {
@@ -191,9 +200,11 @@ void ReadSlider(Slider& s, const Json& f, TemplateContext& ctx) {
                                                                   {"BottomToTop", SliderDirection::BottomToTop},
                                                                   {"TopToBottom", SliderDirection::TopToBottom}};
   Choice(f, "direction", s.direction, kDirs, ctx);
-  s.minValue = fields::Float(f, "minValue", s.minValue);
-  s.maxValue = fields::Float(f, "maxValue", s.maxValue);
-  s.wholeNumbers = fields::Bool(f, "wholeNumbers", s.wholeNumbers);
+  static const FieldTable<Slider> kFields = FieldTable<Slider>("Slider")
+                                                .Field("minValue", &Slider::minValue)
+                                                .Field("maxValue", &Slider::maxValue)
+                                                .Field("wholeNumbers", &Slider::wholeNumbers);
+  kFields.Read(s, f, ctx);
   float v = fields::Float(f, "value", s.minValue);
   Slider* p = &s;
   Ref<RectTransform>(f, "fillRect", s, ctx, [p](RectTransform* r) { p->fillRect = r; });
@@ -207,8 +218,10 @@ void ReadInputField(InputField& i, const Json& f, TemplateContext& ctx) {
                                                                {"IntegerNumber", ContentType::IntegerNumber},
                                                                {"DecimalNumber", ContentType::DecimalNumber}};
   Choice(f, "contentType", i.contentType, kTypes, ctx);
-  i.characterLimit = fields::Int(f, "characterLimit", i.characterLimit);
-  i.readOnly = fields::Bool(f, "readOnly", i.readOnly);
+  static const FieldTable<InputField> kFields = FieldTable<InputField>("InputField")
+                                                    .Field("characterLimit", &InputField::characterLimit)
+                                                    .Field("readOnly", &InputField::readOnly);
+  kFields.Read(i, f, ctx);
   std::string text = fields::String(f, "text", "");
   InputField* p = &i;
   Ref<Text>(f, "textComponent", i, ctx, [p](Text* t) { p->textComponent = t; });
@@ -236,12 +249,14 @@ void ReadDropdown(Dropdown& d, const Json& f, TemplateContext& ctx) {
       }
     }
   }
-  d.itemHeight = fields::Float(f, "itemHeight", d.itemHeight);
-  d.itemFontSize = fields::Int(f, "itemFontSize", d.itemFontSize);
-  d.listColor = fields::ColorOf(f, "listColor", d.listColor);
-  d.itemColor = fields::ColorOf(f, "itemColor", d.itemColor);
-  d.selectedItemColor = fields::ColorOf(f, "selectedItemColor", d.selectedItemColor);
-  d.itemTextColor = fields::ColorOf(f, "itemTextColor", d.itemTextColor);
+  static const FieldTable<Dropdown> kFields = FieldTable<Dropdown>("Dropdown")
+                                                  .Field("itemHeight", &Dropdown::itemHeight)
+                                                  .Field("itemFontSize", &Dropdown::itemFontSize)
+                                                  .Field("listColor", &Dropdown::listColor)
+                                                  .Field("itemColor", &Dropdown::itemColor)
+                                                  .Field("selectedItemColor", &Dropdown::selectedItemColor)
+                                                  .Field("itemTextColor", &Dropdown::itemTextColor);
+  kFields.Read(d, f, ctx);
   int v = fields::Int(f, "value", 0);
   Dropdown* p = &d;
   Ref<Text>(f, "captionText", d, ctx, [p](Text* t) { p->captionText = t; });
@@ -249,16 +264,18 @@ void ReadDropdown(Dropdown& d, const Json& f, TemplateContext& ctx) {
 }
 
 void ReadScrollRect(ScrollRect& s, const Json& f, TemplateContext& ctx) {
-  s.horizontal = fields::Bool(f, "horizontal", s.horizontal);
-  s.vertical = fields::Bool(f, "vertical", s.vertical);
+  static const FieldTable<ScrollRect> kFields = FieldTable<ScrollRect>("ScrollRect")
+                                                    .Field("horizontal", &ScrollRect::horizontal)
+                                                    .Field("vertical", &ScrollRect::vertical)
+                                                    .Field("elasticity", &ScrollRect::elasticity)
+                                                    .Field("inertia", &ScrollRect::inertia)
+                                                    .Field("decelerationRate", &ScrollRect::decelerationRate)
+                                                    .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  kFields.Read(s, f, ctx);
   static const std::pair<const char*, MovementType> kTypes[] = {{"Unrestricted", MovementType::Unrestricted},
                                                                 {"Elastic", MovementType::Elastic},
                                                                 {"Clamped", MovementType::Clamped}};
   Choice(f, "movementType", s.movementType, kTypes, ctx);
-  s.elasticity = fields::Float(f, "elasticity", s.elasticity);
-  s.inertia = fields::Bool(f, "inertia", s.inertia);
-  s.decelerationRate = fields::Float(f, "decelerationRate", s.decelerationRate);
-  s.scrollSensitivity = fields::Float(f, "scrollSensitivity", s.scrollSensitivity);
   ScrollRect* p = &s;
   Ref<RectTransform>(f, "content", s, ctx, [p](RectTransform* r) { p->content = r; });
   Ref<RectTransform>(f, "viewport", s, ctx, [p](RectTransform* r) { p->viewport = r; });
@@ -287,22 +304,27 @@ void RegisterUiComponents() {
   ComponentRegistry::RegisterType<Text>("Text", ReadText);
   ComponentRegistry::RegisterType<Button>("Button", ReadSelectable);
   ComponentRegistry::RegisterType<Toggle>("Toggle", ReadToggle);
-  ComponentRegistry::RegisterType<ToggleGroup>("ToggleGroup", [](ToggleGroup& g, const Json& f, TemplateContext&) {
-    g.allowSwitchOff = fields::Bool(f, "allowSwitchOff", g.allowSwitchOff);
+  ComponentRegistry::RegisterType<ToggleGroup>("ToggleGroup", [](ToggleGroup& g, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<ToggleGroup> kFields =
+        FieldTable<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    kFields.Read(g, f, ctx);
   });
   ComponentRegistry::RegisterType<Slider>("Slider", ReadSlider);
   ComponentRegistry::RegisterType<InputField>("InputField", ReadInputField);
   ComponentRegistry::RegisterType<Dropdown>("Dropdown", ReadDropdown);
   ComponentRegistry::RegisterType<ScrollRect>("ScrollRect", ReadScrollRect);
-  ComponentRegistry::RegisterType<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, TemplateContext&) {
-    g.alpha = fields::Float(f, "alpha", g.alpha);
-    g.interactable = fields::Bool(f, "interactable", g.interactable);
-    g.blocksRaycasts = fields::Bool(f, "blocksRaycasts", g.blocksRaycasts);
-    g.ignoreParentGroups = fields::Bool(f, "ignoreParentGroups", g.ignoreParentGroups);
+  ComponentRegistry::RegisterType<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<CanvasGroup> kFields = FieldTable<CanvasGroup>("CanvasGroup")
+                                                       .Field("alpha", &CanvasGroup::alpha)
+                                                       .Field("interactable", &CanvasGroup::interactable)
+                                                       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                                       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    kFields.Read(g, f, ctx);
   });
   ComponentRegistry::RegisterType<RectMask2D>("RectMask2D");
-  ComponentRegistry::RegisterType<Mask>("Mask", [](Mask& m, const Json& f, TemplateContext&) {
-    m.showMaskGraphic = fields::Bool(f, "showMaskGraphic", m.showMaskGraphic);
+  ComponentRegistry::RegisterType<Mask>("Mask", [](Mask& m, const Json& f, TemplateContext& ctx) {
+    static const FieldTable<Mask> kFields = FieldTable<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+    kFields.Read(m, f, ctx);
   });
   ComponentRegistry::RegisterType<EventTrigger>("EventTrigger", ReadTrigger);
 }

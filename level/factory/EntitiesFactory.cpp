@@ -1,10 +1,6 @@
 #include "level/factory/EntitiesFactory.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
-#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,15 +34,6 @@ void DestroyNow(Node* node) {
 }
 
 }  // namespace
-
-std::string EntitiesFactory::ClassName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
-  std::string full = status == 0 && demangled ? demangled.get() : type.name();
-  size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
-}
 
 void EntitiesFactory::RegisterKind(ObjType kind, Creator create, PairLink link) {
   Kinds()[static_cast<int32_t>(kind)] = {std::move(create), std::move(link)};
@@ -100,35 +87,38 @@ Result<Primitives*> EntitiesFactory::CreateWater(Node* parent, std::string_view 
   return pool;
 }
 
-Result<Primitives*> EntitiesFactory::CreatePortal(Node* parent, std::string_view variant) {
-  auto first = InstantiateTemplate(parent, "Portal", variant);
-  if (!first) return Result<Primitives*>::Fail(first.error());
-  auto second = InstantiateTemplate(parent, "Portal", variant);
+Result<std::pair<Node*, Node*>> EntitiesFactory::InstantiatePair(Node* parent, std::string_view firstPath,
+                                                                  std::string_view secondPath,
+                                                                  std::string_view variant) {
+  auto first = InstantiateTemplate(parent, firstPath, variant);
+  if (!first) return Result<std::pair<Node*, Node*>>::Fail(first.error());
+  auto second = InstantiateTemplate(parent, secondPath, variant);
   if (!second) {
     DestroyNow(*first);
-    return Result<Primitives*>::Fail(second.error());
+    return Result<std::pair<Node*, Node*>>::Fail(second.error());
   }
+  return std::pair<Node*, Node*>{*first, *second};
+}
+
+Result<Primitives*> EntitiesFactory::CreatePortal(Node* parent, std::string_view variant) {
+  auto gates = InstantiatePair(parent, "Portal", "Portal", variant);
+  if (!gates) return Result<Primitives*>::Fail(gates.error());
   Creator create = CreatorOf(ObjType::Portal);
-  Primitives* a = create(**first);
+  Primitives* a = create(*gates->first);
   // The partner gate is saved inside the first gate's record; it only needs a
   // class of its own once the portal's class exists to drive it.
   if (IsKindRegistered(ObjType::Portal)) {
-    Primitives* b = create(**second);
+    Primitives* b = create(*gates->second);
     if (PairLink link = LinkOf(ObjType::Portal)) link(*a, *b);
   }
   return a;
 }
 
 Result<Primitives*> EntitiesFactory::CreateTriggerObj(Node* parent, std::string_view variant) {
-  auto trigger = InstantiateTemplate(parent, "Trigger", variant);
-  if (!trigger) return Result<Primitives*>::Fail(trigger.error());
-  auto companion = InstantiateTemplate(parent, "TriggerObj", variant);
-  if (!companion) {
-    DestroyNow(*trigger);
-    return Result<Primitives*>::Fail(companion.error());
-  }
-  Primitives* t = CreatorOf(ObjType::TriggerObj)(**trigger);
-  Primitives* c = AddKind<Primitives>(**companion);
+  auto halves = InstantiatePair(parent, "Trigger", "TriggerObj", variant);
+  if (!halves) return Result<Primitives*>::Fail(halves.error());
+  Primitives* t = CreatorOf(ObjType::TriggerObj)(*halves->first);
+  Primitives* c = AddKind<Primitives>(*halves->second);
   if (PairLink link = LinkOf(ObjType::TriggerObj)) link(*t, *c);
   return t;
 }

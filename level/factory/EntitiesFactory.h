@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Result.h"
 #include "level/objects/ObjType.h"
@@ -78,11 +79,13 @@ class EntitiesFactory {
   static Primitives* AddKind(Node& n);
   template <class T>
   static std::string ClassNameOf();
-  /// The class name without namespaces, as Component::TypeName gives it.
-  static std::string ClassName(const std::type_info& type);
   static Result<Primitives*> CreateGeneric(Node* parent, const std::string& path, std::string_view variant,
                                            const Creator& create);
   static Result<Node*> InstantiateTemplate(Node* parent, std::string_view path, std::string_view variant);
+  /// The two templates of a paired kind, both or neither (the first goes
+  /// again when the second fails).
+  static Result<std::pair<Node*, Node*>> InstantiatePair(Node* parent, std::string_view firstPath,
+                                                         std::string_view secondPath, std::string_view variant);
   static Creator CreatorOf(ObjType kind);
   static PairLink LinkOf(ObjType kind);
 };
@@ -90,6 +93,7 @@ class EntitiesFactory {
 }  // namespace bt
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeName.h"
 #include "level/objects/Primitives.h"
 
 template <class T>
@@ -99,5 +103,5 @@ bt::Primitives* bt::EntitiesFactory::AddKind(Node& n) {
 
 template <class T>
 std::string bt::EntitiesFactory::ClassNameOf() {
-  return ClassName(typeid(T));
+  return ShortTypeName(typeid(T));
 }

@@ -1,7 +1,7 @@
 #include "level/objects/LevelComponents.h"
 
 #include "engine/core/Log.h"
-#include "engine/resources/JsonFields.h"
+#include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/EditObjData.h"
@@ -11,9 +11,13 @@ namespace bt {
 
 namespace {
 
+const FieldTable<EditObjData> kEditFields = FieldTable<EditObjData>("EditObjData")
+                                                .Field("InheritScale", &EditObjData::InheritScale)
+                                                .Field("DefaultScale", &EditObjData::DefaultScale)
+                                                .Field("ObjData", &EditObjData::ObjData);
+
 void ReadEditObjData(EditObjData& e, const Json& f, TemplateContext& ctx) {
-  e.InheritScale = fields::Bool(f, "InheritScale", e.InheritScale);
-  e.DefaultScale = fields::Vector3(f, "DefaultScale", e.DefaultScale);
+  kEditFields.Read(e, f, ctx);
   if (auto it = f.find("DefaultScale"); it != f.end() && it->is_array() && it->size() == 2) e.DefaultScale.z = 1;
   if (auto it = f.find("sizeTransform"); it != f.end()) {
     if (*it == "Symmetrical" || *it == 1) e.sizeTransform = SizeTransform::Symmetrical;
@@ -35,7 +39,6 @@ void ReadEditObjData(EditObjData& e, const Json& f, TemplateContext& ctx) {
       return ctx.Fail(ctx.Source() + ": EditObjData transformConstraints must be flags or a list of names");
     }
   }
-  e.ObjData = fields::String(f, "ObjData", e.ObjData);
   e.EnforceAuthoringRule();
 }
 

@@ -40,6 +40,25 @@ float GrowBy(float current, float a, float minimum) {
   return std::clamp(current + a, minimum, limits::kSize.hi) - current;
 }
 
+// Grows the side of `obj` that lies along its own `axis` (0 = x, 1 = y) in
+// direction `side` (+1 or -1) by a; the opposite side stays where it was. A
+// symmetrical object keeps its height equal to its width.
+void Stretch(Primitives& obj, int axis, float side, float a) {
+  float& size = axis == 0 ? obj.originalScale.x : obj.originalScale.y;
+  float d = GrowBy(size, a, obj.minScale);
+  if (d == 0 && a < 0) return;
+  float dirX = axis == 0 ? obj.GetXGrowX() : obj.GetYGrowX();
+  float dirY = axis == 0 ? obj.GetXGrowY() : obj.GetYGrowY();
+  obj.originalPos.x += side * dirX * d * 0.5f;
+  obj.originalPos.y += side * dirY * d * 0.5f;
+  size += d;
+  if (axis == 0) {
+    auto* edit = obj.node()->GetComponent<EditObjData>();
+    if (edit && edit->sizeTransform == SizeTransform::Symmetrical) obj.originalScale.y = obj.originalScale.x;
+  }
+  obj.SetTransform();
+}
+
 }  // namespace
 
 float Primitives::GetXGrowX() const {
@@ -55,45 +74,10 @@ float Primitives::GetXGrowY() const {
 float Primitives::GetYGrowX() const { return -GetXGrowY(); }
 float Primitives::GetYGrowY() const { return GetXGrowX(); }
 
-void Primitives::DragLeft(float a) {
-  float d = GrowBy(originalScale.x, a, minScale);
-  if (d == 0 && a < 0) return;
-  originalPos.x -= GetXGrowX() * d * 0.5f;
-  originalPos.y -= GetXGrowY() * d * 0.5f;
-  originalScale.x += d;
-  auto* edit = node()->GetComponent<EditObjData>();
-  if (edit && edit->sizeTransform == SizeTransform::Symmetrical) originalScale.y = originalScale.x;
-  SetTransform();
-}
-
-void Primitives::DragRight(float a) {
-  float d = GrowBy(originalScale.x, a, minScale);
-  if (d == 0 && a < 0) return;
-  originalPos.x += GetXGrowX() * d * 0.5f;
-  originalPos.y += GetXGrowY() * d * 0.5f;
-  originalScale.x += d;
-  auto* edit = node()->GetComponent<EditObjData>();
-  if (edit && edit->sizeTransform == SizeTransform::Symmetrical) originalScale.y = originalScale.x;
-  SetTransform();
-}
-
-void Primitives::DragUp(float a) {
-  float d = GrowBy(originalScale.y, a, minScale);
-  if (d == 0 && a < 0) return;
-  originalPos.x += GetYGrowX() * d * 0.5f;
-  originalPos.y += GetYGrowY() * d * 0.5f;
-  originalScale.y += d;
-  SetTransform();
-}
-
-void Primitives::DragDown(float a) {
-  float d = GrowBy(originalScale.y, a, minScale);
-  if (d == 0 && a < 0) return;
-  originalPos.x -= GetYGrowX() * d * 0.5f;
-  originalPos.y -= GetYGrowY() * d * 0.5f;
-  originalScale.y += d;
-  SetTransform();
-}
+void Primitives::DragLeft(float a) { Stretch(*this, 0, -1, a); }
+void Primitives::DragRight(float a) { Stretch(*this, 0, 1, a); }
+void Primitives::DragUp(float a) { Stretch(*this, 1, 1, a); }
+void Primitives::DragDown(float a) { Stretch(*this, 1, -1, a); }
 
 void Primitives::StartRotate(Vec2 start) {
   Camera* cam = Camera::main();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <utility>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/render/RenderDevice.h"
 #include "level/Seams.h"
 
@@ -111,12 +112,8 @@ std::string DeviceInfo::OperatingSystem() {
 
 std::string DeviceInfo::SystemMemoryMb() {
   std::string kb = FieldOf("/proc/meminfo", "MemTotal", ':');  // "16314572 kB"
-  try {
-    long long v = std::stoll(kb);
-    if (v > 0) return std::to_string(v / 1024);
-  } catch (...) {
-  }
-  return kUnknown;
+  std::optional<long long> v = ParseNumber<long long>(std::string_view(kb).substr(0, kb.find(' ')));
+  return v && *v > 0 ? std::to_string(*v / 1024) : kUnknown;
 }
 
 std::string DeviceInfo::ProcessorType() {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/ParseNumber.h"
+
 namespace bt {
 
 namespace {
@@ -87,7 +89,7 @@ Result<std::string> LSEndpoint::BaseUrl(std::string_view setting) {
       return R::Fail("the host \"" + std::string(host) + "\" is not a host name (letters, digits, '-' and '.')");
   }
   if (!port.empty()) {
-    if (!IsDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 || std::stoi(std::string(port)) > 65535)
+    if (!IsDigits(port) || !ParseNumberIn(port, 1, 65535))
       return R::Fail("the port \"" + std::string(port) + "\" is not a number from 1 to 65535");
   }
   std::string base = scheme + "://" + Lower(host);

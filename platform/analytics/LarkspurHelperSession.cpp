@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/store/Store.h"
 #include "platform/analytics/DeviceInfo.h"
 #include "platform/analytics/LSBrokenNetworkLog.h"
@@ -28,11 +29,7 @@ std::string TimeZoneStandardName() {
 }
 
 int64_t StoredSessionOver() {
-  try {
-    return std::stoll(Store::GetString(kSessionOverKey, "0"));
-  } catch (...) {
-    return 0;
-  }
+  return ParseNumber<int64_t>(Store::GetString(kSessionOverKey, "0")).value_or(0);
 }
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "tests/level/LevelFixture.h"
 
 using namespace bt;
+using test::Document;
+using test::Record;
 
 namespace {
 
@@ -142,7 +144,7 @@ TEST_F(FactoryTest, CopyObjKeepsOrResetsTheSizeByInheritScale) {
   auto made = EntitiesFactory::Create(ObjType::Primitives, parent, "");
   ASSERT_TRUE(made) << made.error();
   Primitives* old = *made;
-  ASSERT_TRUE(old->Deserialization(Json::parse(test::LevelTest::Record("Primitives", 5, 0.8f, 45, 2, 3))));
+  ASSERT_TRUE(old->Deserialization(Json::parse(test::Record("Primitives", 5, 0.8f, 45, 2, 3))));
 
   struct Case {
     bool isCopy;
@@ -167,7 +169,7 @@ TEST_F(FactoryTest, CopyObjKeepsOrResetsTheSizeByInheritScale) {
 }
 
 TEST_F(FactoryTest, CopyOfAStandInKeepsItsOwnKeys) {
-  const std::string record = Record("Fan", 1, 1, 0, 1, 2, "", R"(,"height":4,"width":2,"MaxForce":30,"MinForce":5)");
+  const std::string record = Record("Fan", 1, 1, 0, 1, 2, R"(,"height":4,"width":2,"MaxForce":30,"MinForce":5)");
   LevelStage* stage = LevelStage::LoadAllObjToEditing(Document(record)).stage;
   ASSERT_EQ(stage->loadedObj.size(), 1u);
   auto copy = EntitiesFactory::CopyObj(*stage->loadedObj[0], true);

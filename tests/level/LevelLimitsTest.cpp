@@ -26,6 +26,7 @@ using namespace bt;
 namespace {
 
 using namespace bt::test::hostile;
+using test::Document;
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 

@@ -9,6 +9,8 @@
 #include "tests/level/LevelFixture.h"
 
 using namespace bt;
+using test::Document;
+using test::Record;
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(PrimitivesTest, SetTransformSizesSlicedSpritesButScalesSimpleOnes) {
 
 TEST_F(PrimitivesTest, RecordsRoundTripAndBadOnesNameTheKey) {
   Built b = Build(SpriteDrawMode::Sliced, Shape::Box, true);
-  ASSERT_TRUE(b.obj->Deserialization(Rec(Record("Primitives", 3, 1, -90, 1.5f, -2, "Wall"))));
+  ASSERT_TRUE(b.obj->Deserialization(Rec(Record("Primitives", 3, 1, -90, 1.5f, -2, "", "Wall"))));
   b.obj->prefabType = "Wall";
   // Sliced: the size written is the sprite's, not the node's scale of 2.
   EXPECT_EQ(b.obj->GetJson(), R"({"sx":3,"sy":1,"r":270,"px":1.5,"py":-2,"prefabType":"Wall","type":"Primitives"})");

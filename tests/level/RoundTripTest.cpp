@@ -8,6 +8,8 @@
 #include "tests/level/LevelFixture.h"
 
 using namespace bt;
+using test::Document;
+using test::Record;
 
 class RoundTripTest : public test::LevelTest {
  protected:

@@ -12,6 +12,8 @@
 #include "tests/level/LevelFixture.h"
 
 using namespace bt;
+using test::Document;
+using test::Record;
 
 namespace {
 
@@ -195,7 +197,7 @@ TEST_F(StageTest, DestroyWorldTakesTheStageAndEverythingInIt) {
 TEST_F(StageTest, EditingStageSleepsItsObjectsAndPreviewsWithoutTouchingThem) {
   SeamLog hooks;
   hooks.Install();
-  const std::string doc = Document(Record("Primitives", 1, 1, 0, 0, 5, "Box") + "," + Plank(0));
+  const std::string doc = Document(Record("Primitives", 1, 1, 0, 0, 5, "", "Box") + "," + Plank(0));
   LevelLoad edit = LevelStage::LoadAllObjToEditing(doc);
   ASSERT_TRUE(edit.ok()) << edit.error;
   LevelStage* editing = LevelStage::CurEditStageInst;

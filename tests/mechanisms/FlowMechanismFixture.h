@@ -17,9 +17,9 @@
 #include "level/SceneSetting.h"
 #include "app/game/GameSetup.h"
 #include "level/factory/EntitiesFactory.h"
-#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
+#include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/WaterPoolKind.h"
 #include "tests/support/GameGlobals.h"
@@ -50,16 +50,6 @@ class FlowMechanismTest : public EngineTest {
     ResetGameGlobals();
   }
 
-  /// A record with the common keys, then `own` (starting with ",") after "type".
-  static std::string Record(const std::string& type, float sx, float sy, float r, float px, float py,
-                            const std::string& own = "", const std::string& variant = "") {
-    return "{\"sx\":" + FormatFloat(sx) + ",\"sy\":" + FormatFloat(sy) + ",\"r\":" + FormatFloat(r) +
-           ",\"px\":" + FormatFloat(px) + ",\"py\":" + FormatFloat(py) + ",\"prefabType\":\"" + variant +
-           "\",\"type\":\"" + type + "\"" + own + "}";
-  }
-  static std::string Document(const std::string& records) {
-    return "{\"tutorialHint\":\"\",\"root\":[" + records + "]}";
-  }
   /// A play stage of a document that must load.
   LevelStage* Play(const std::string& json) {
     LevelLoad load = LevelStage::Create(json);

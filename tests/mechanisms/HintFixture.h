@@ -31,10 +31,6 @@ class HintStageTest : public TapStageTest {
     TapStageTest::TearDown();
   }
 
-  /// {"tutorialHint":hint,"root":[records]}
-  static std::string HintDocument(const std::string& hint, const std::string& records) {
-    return "{\"tutorialHint\":\"" + hint + "\",\"root\":[" + records + "]}";
-  }
   /// A breakable object held in place, at (x, y).
   static std::string Breakable(float x, float y) { return Record("InteractObj", 1, 1, 0, x, y, "", "Fixed"); }
 

@@ -16,7 +16,7 @@ class HintViewTest : public HintStageTest {
  protected:
   /// Three breakable objects: left (-3, 0), right (3, 0), top (0, 5).
   LevelStage* ThreeTargets(const std::string& hint) {
-    return Play(HintDocument(hint, Breakable(-3, 0) + "," + Breakable(3, 0) + "," + Breakable(0, 5)));
+    return Play(Document(Breakable(-3, 0) + "," + Breakable(3, 0) + "," + Breakable(0, 5), hint));
   }
   HintView* Open() { return UIManager::OpenWindow<HintView>(); }
   bool FingerShown(HintView* v) { return v->finger && v->finger->ActiveInHierarchy(); }
@@ -178,7 +178,7 @@ TEST_F(HintViewTest, ScriptsThatCannotPlay) {
 }
 
 TEST_F(HintViewTest, AStepWithNothingLeftToTapStaysFrozenUntilClosed) {
-  Play(HintDocument("0.5:(1,1)", ""));
+  Play(Document("", "0.5:(1,1)"));
   HintView* view = Open();
   RunSeconds(1);
   EXPECT_TRUE(FingerShown(view));

@@ -12,7 +12,6 @@
 #include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "water/WaterComponents.h"
@@ -37,17 +36,6 @@ void MechStageTest::TearDown() {
   EngineTest::TearDown();
   EntitiesFactory::ResetKinds();
   ResetGameGlobals();
-}
-
-std::string MechStageTest::Record(const std::string& type, float sx, float sy, float r, float px, float py,
-                                  const std::string& own, const std::string& variant) {
-  return "{\"sx\":" + FormatFloat(sx) + ",\"sy\":" + FormatFloat(sy) + ",\"r\":" + FormatFloat(r) +
-         ",\"px\":" + FormatFloat(px) + ",\"py\":" + FormatFloat(py) + ",\"prefabType\":\"" + variant +
-         "\",\"type\":\"" + type + "\"" + own + "}";
-}
-
-std::string MechStageTest::Document(const std::string& records) {
-  return "{\"tutorialHint\":\"\",\"root\":[" + records + "]}";
 }
 
 LevelStage* MechStageTest::Play(const std::string& json) {

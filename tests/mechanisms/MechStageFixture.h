@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "level/LevelStage.h"
 #include "level/objects/Primitives.h"
+#include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 
 namespace bt::test {
@@ -18,11 +19,6 @@ class MechStageTest : public EngineTest {
   void SetUp() override;
   void TearDown() override;
 
-  /// A record with the common keys, then `own` (",\"key\":value..." after "type").
-  static std::string Record(const std::string& type, float sx, float sy, float r, float px, float py,
-                            const std::string& own = "", const std::string& variant = "");
-  /// {"tutorialHint":"","root":[records]}
-  static std::string Document(const std::string& records);
   /// A play stage of the document, which must load.
   LevelStage* Play(const std::string& json);
   /// An editing stage of the document (every object asleep).

@@ -23,6 +23,7 @@
 #include "profile/UserModel.h"
 #include "windows/ScreensCoreComponents.h"
 #include "windows/UIManager.h"
+#include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
@@ -33,14 +34,12 @@ namespace bt::test {
 /// One object record of a level document.
 inline std::string Rec(const std::string& type, float px, float py, float sx = 1, float sy = 1, float r = 0,
                        const std::string& prefab = "") {
-  auto n = [](float v) { return std::to_string(v); };
-  return "{\"sx\":" + n(sx) + ",\"sy\":" + n(sy) + ",\"r\":" + n(r) + ",\"px\":" + n(px) + ",\"py\":" + n(py) +
-         ",\"prefabType\":\"" + prefab + "\",\"type\":\"" + type + "\"}";
+  return Record(type, sx, sy, r, px, py, "", prefab);
 }
 inline std::string Doc(const std::vector<std::string>& records) {
-  std::string s = "{\"tutorialHint\":\"\",\"root\":[";
-  for (size_t i = 0; i < records.size(); ++i) s += (i ? "," : "") + records[i];
-  return s + "]}";
+  std::string joined;
+  for (size_t i = 0; i < records.size(); ++i) joined += (i ? "," : "") + records[i];
+  return Document(joined);
 }
 
 class PlayTest : public EngineTest {

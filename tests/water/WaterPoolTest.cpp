@@ -22,8 +22,8 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
+#include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
 #include "water/WaterPoolKind.h"
@@ -53,11 +53,7 @@ class WaterPoolTest : public EngineTest {
   }
 
   static std::string Pool(float sx, float sy, float px, float py, const std::string& variant = "") {
-    return "{\"sx\":" + FormatFloat(sx) + ",\"sy\":" + FormatFloat(sy) + ",\"r\":0,\"px\":" + FormatFloat(px) +
-           ",\"py\":" + FormatFloat(py) + ",\"prefabType\":\"" + variant + "\",\"type\":\"Water2D\"}";
-  }
-  static std::string Document(const std::string& records) {
-    return "{\"tutorialHint\":\"\",\"root\":[" + records + "]}";
+    return Record("Water2D", sx, sy, 0, px, py, "", variant);
   }
   Water2D* Load(const std::string& record) {
     LevelLoad load = LevelStage::Create(Document(record));

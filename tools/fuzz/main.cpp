@@ -8,12 +8,12 @@
 // status: 0 when no input failed, 1 when some did, 2 for bad arguments.
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/ParseNumber.h"
 #include "tools/fuzz/Corpus.h"
 #include "tools/fuzz/Supervisor.h"
 
@@ -43,10 +43,7 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const std::string& text, uint64_t& out) {
-  auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-  return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
+bool ParseCount(const std::string& text, uint64_t& out) { return bt::ReadNumber(text, out) == bt::NumberRead::Ok; }
 
 }  // namespace
 
@@ -66,7 +63,7 @@ int main(int argc, char** argv) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto number = [&](uint64_t& out) {
-      if (i + 1 >= args.size() || !ParseNumber(args[i + 1], out)) {
+      if (i + 1 >= args.size() || !ParseCount(args[i + 1], out)) {
         std::cerr << "brimtide-fuzz: " << a << " needs a whole number\n";
         return false;
       }

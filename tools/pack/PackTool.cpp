@@ -1,10 +1,10 @@
 #include "tools/pack/PackTool.h"
 
-#include <charconv>
+#include <climits>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
 #include "format/LevelPack.h"
@@ -22,10 +22,7 @@ constexpr const char* kUsage =
     "       brimtide-pack extract <pack> <folder> [--force]\n";
 
 std::optional<int> ParseId(const std::string& text) {
-  int value = 0;
-  auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
+  return ParseNumberIn(text, 0, INT_MAX);
 }
 
 std::optional<LevelPackContents> ReadPack(const std::string& file, std::ostream& err) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "level/LevelData.h"
 #include "tools/solver/Difficulty.h"
 #include "tools/solver/LevelFiles.h"
@@ -58,9 +59,9 @@ int DifficultyUsage() {
 }
 
 bool Whole(const char* text, long lo, long hi, long& out) {
-  char* end = nullptr;
-  out = std::strtol(text, &end, 10);
-  return end && end != text && *end == 0 && out >= lo && out <= hi;
+  std::optional<long> v = ParseNumberIn(std::string_view(text), lo, hi);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ParseDifficulty(int argc, char** argv, DifficultyArgs& a) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Json.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/InstallPaths.h"
 #include "format/JsonText.h"
@@ -149,10 +150,9 @@ int HintsCommand(int argc, char** argv) {
     std::string s = argv[i];
     if (s == "--check") check = true;
     else if (s == "--seeds" && i + 1 < argc) {
-      char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || n < 1 || n > 1000) return HintsUsage();
-      seeds = static_cast<int>(n);
+      std::optional<int> n = ParseNumberIn(std::string_view(argv[++i]), 1, 1000);
+      if (!n) return HintsUsage();
+      seeds = *n;
     }
     else if (s == "--levels" && i + 1 < argc) levels = argv[++i];
     else if (s == "--solutions" && i + 1 < argc) solutionsFile = argv[++i];

@@ -30,6 +30,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/resources/InstallPaths.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
@@ -92,9 +93,7 @@ int Usage() {
 }
 
 bool ParseNumber(const char* text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text, &end);
-  return end && *end == 0 && end != text;
+  return bt::ReadNumber(std::string_view(text), out) == bt::NumberRead::Ok;
 }
 
 bool Parse(int argc, char** argv, Args& a) {
