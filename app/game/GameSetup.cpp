@@ -1,5 +1,6 @@
 #include "app/game/GameSetup.h"
 
+#include "app/game/EveryKind.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
 }
 
 void RegisterGameKinds() {
+  RegisterEveryKind();
   RegisterWaterKinds();
   RegisterWaterPoolKind();
   RegisterMechanismKinds();
