@@ -6,9 +6,6 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/LevelStageHooks.h"
-#include "level/factory/EntitiesFactory.h"
-#include "water/Bathtub.h"
-#include "water/Duck.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckFace.h"
 #include "water/DynamicParticle.h"
@@ -42,8 +39,6 @@ void RegisterWaterComponents() {
 }
 
 void RegisterWaterKinds() {
-  EntitiesFactory::RegisterKind<Duck>(ObjType::Duck);
-  EntitiesFactory::RegisterKind<Bathtub>(ObjType::Bathtub);
   LevelStageHooks& hooks = LevelStageHooks::Get();
   hooks.attachEmitter = [](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); };
   hooks.resetEmitterCount = [] {

@@ -4,7 +4,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
-#include "level/factory/EntitiesFactory.h"
 #include "water/Water2D.h"
 
 namespace bt {
@@ -43,7 +42,6 @@ void ReadWater2D(Water2D& w, const Json& f, TemplateContext& ctx) {
 
 void RegisterWaterPoolKind() {
   ComponentRegistry::RegisterType<Water2D>("Water2D", ReadWater2D);
-  EntitiesFactory::RegisterKind<Water2D>(ObjType::Water2D);
 }
 
 }  // namespace bt

@@ -21,7 +21,7 @@ void RegisterGameComponents() {
   RegisterAudioComponents();
   RegisterLevelComponents();
   RegisterWaterComponents();
-  RegisterWaterPoolKind();  // the pool's "Water2D" type comes with its kind
+  RegisterWaterPoolKind();  // the pool's "Water2D" type
   RegisterMechanismComponents();
   RegisterScreensCoreComponents();
   RegisterHintComponents();
@@ -30,8 +30,6 @@ void RegisterGameComponents() {
 void RegisterGameKinds() {
   RegisterEveryKind();
   RegisterWaterKinds();
-  RegisterWaterPoolKind();
-  RegisterMechanismKinds();
   RegisterHintKinds();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/game/EveryKind.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -21,7 +22,6 @@
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "tests/support/TestEngine.h"
-#include "water/WaterPoolKind.h"
 
 namespace bt::test {
 
@@ -36,8 +36,7 @@ class FlowMechanismTest : public EngineTest {
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
     RegisterMechanismComponents();
-    RegisterMechanismKinds();
-    RegisterWaterPoolKind();
+    RegisterEveryKind();
     SceneSetting::Reload();
     LevelStageHooks::Get() = {};
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "app/game/EveryKind.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
@@ -138,7 +139,7 @@ class HomeStartTest : public HomeTest {
     RegisterWaterComponents();
     RegisterMechanismComponents();
     RegisterWaterKinds();
-    RegisterMechanismKinds();
+    RegisterEveryKind();
     GameSceneHooks::Get().openLevelUIView = [this](LevelData& data, StartType type) {
       openedKey = data.key;
       openedType = type;

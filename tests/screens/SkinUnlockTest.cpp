@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsComponents.h"
+#include "app/game/EveryKind.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
@@ -35,7 +36,7 @@ class SkinVideoUnlock : public HomeTest {
     RegisterWaterComponents();
     RegisterMechanismComponents();
     RegisterWaterKinds();
-    RegisterMechanismKinds();
+    RegisterEveryKind();
     GameSceneHooks::Get().openLevelUIView = [](LevelData&, StartType) {};
     // The desktop ads' own windows, beside the screens' templates.
     std::filesystem::create_directory_symlink(std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "UI" / "Ads",

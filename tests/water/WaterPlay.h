@@ -18,6 +18,7 @@
 #include "level/LevelStage.h"
 #include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
 #include "scene/GameScene.h"
 #include "scene/GameSceneHooks.h"
@@ -56,6 +57,8 @@ class PlayTest : public EngineTest {
     RegisterLevelComponents();
     RegisterWaterComponents();
     RegisterWaterKinds();
+    kinds::Register_Duck();
+    kinds::Register_Bathtub();
     SceneSetting::Reload();
     PBase::ResetCorners();
     GameSceneHooks::Get() = {};

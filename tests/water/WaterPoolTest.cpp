@@ -24,6 +24,7 @@
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/NumberFormat.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
@@ -41,6 +42,7 @@ class WaterPoolTest : public EngineTest {
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
     RegisterWaterPoolKind();
+    kinds::Register_Water2D();
     SceneSetting::Reload();
     LevelStageHooks::Get() = {};
   }
