@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "ads/CorvidSdk.h"
+#include "level/Seams.h"
 #include "platform/host/NimbusUtils.h"
 
 namespace bt {
@@ -15,8 +16,8 @@ void AdsCommon::ShowAds(AdsPosition adPos) {
 void AdsCommon::ShowAdsLastPos() { ShowAds(s_lastAdPos); }
 
 Vec2 AdsCommon::GetAdsRealSize() {
-  if (!IsAdsReallyVisible() || !bannerSizeSource) return {0, 0};
-  return bannerSizeSource();
+  if (!IsAdsReallyVisible()) return {0, 0};
+  return Seams::Get().ads.bannerPixelSize();
 }
 
 bool AdsCommon::IsAdsReallyVisible() { return NimbusUtils::IsBannerVisible(); }

@@ -38,9 +38,6 @@ class AdsCommon {
   static void ShowChartBoost(bool forceCount, bool forceShow, CBLoaction location);
   /// Hides the banner and keeps it hidden until ShowAds.
   static void HideAds();
-
-  /// Where the banner's size comes from: the presenter that draws it. Without one, (0, 0).
-  static inline std::function<Vec2()> bannerSizeSource;
 };
 
 }  // namespace bt

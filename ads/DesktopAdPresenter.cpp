@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "ads/AdsCommon.h"
 #include "ads/CorvidSdk.h"
+#include "level/Seams.h"
 #include "platform/host/NimbusUtils.h"
 #include "windows/UiUtils.h"
 
@@ -57,7 +58,7 @@ void DesktopAdPresenter::Awake() {
   OnTap(node(), "Interstitial/Card", [] { ReportClick(2); });
   OnTap(node(), "Interstitial/Close", [this] { CloseInterstitial(); });
   OnTap(node(), "Video/Cancel", [this] { CancelVideo(); });
-  AdsCommon::bannerSizeSource = [this] { return BannerPixelSize(); };
+  Seams::Get().ads.bannerPixelSize.Set([this] { return BannerPixelSize(); });
 }
 
 void DesktopAdPresenter::SetBanner(bool visible, bool top) {
@@ -137,7 +138,7 @@ void DesktopAdPresenter::OnDestroy() {
   // The hosts must not draw through a presenter that has gone.
   if (auto* desktop = dynamic_cast<DesktopHost*>(&NimbusUtils::Host())) desktop->SetPresenter(nullptr);
   if (auto* corvid = dynamic_cast<Corvid::DesktopCorvidHost*>(&Corvid::Sdk::Host())) corvid->SetPresenter(nullptr);
-  AdsCommon::bannerSizeSource = nullptr;
+  Seams::Get().ads.bannerPixelSize.Clear();
 }
 
 bool DesktopAdPresenter::BannerShown() const { return banner_ && banner_->ActiveInHierarchy(); }

@@ -17,8 +17,8 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
-#include "scene/StartType.h"
+#include "level/Seams.h"
+#include "level/StartType.h"
 #include "water/ParticleGenerator.h"
 
 namespace bench {
@@ -43,13 +43,12 @@ struct GamePourScene {
     auto dir = std::filesystem::temp_directory_path() / o.dataFolder;
     std::filesystem::create_directories(dir);
     Store::Open(dir / "profile.db");
+    Seams::Get().Reset();
     RegisterGameComponents();
     RegisterGameKinds();
     SceneSetting::Reload();
     if (o.waterCap > 0) SceneSetting::inst().WaterMaxCount = o.waterCap;
-    GameSceneHooks::Get() = {};
-    GameSceneHooks::Get().openHomeView = [] {};
-    RegisterGameScene();
+    RegisterGameScene(FirstScreen::Nothing);
     engine->LoadScene("GameScene");
     engine->RunFrames(1);
     if (!o.liquidDrawing) {
@@ -69,7 +68,7 @@ struct GamePourScene {
     Input::Get().Release();
     engine->Frame();
     LevelStage::DestroyWorld(false);
-    GameSceneHooks::Get() = {};
+    Seams::Get().Reset();
     RenderSystem::Get().SetSpriteFastPath(true);
     engine.reset();
     Store::Close();

@@ -38,8 +38,7 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

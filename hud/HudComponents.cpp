@@ -1,24 +1,23 @@
 #include "hud/HudComponents.h"
 
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "hud/LevelUIView.h"
-#include "scene/GameSceneHooks.h"
 #include "windows/UIManager.h"
 
 namespace bt {
 
 void RegisterHudComponents() {
   ComponentRegistry::RegisterType<LevelUIView>("LevelUIView");
-  GameSceneHooks& scene = GameSceneHooks::Get();
-  scene.openLevelUIView = [](LevelData& data, StartType type) { UIManager::OpenWindow<LevelUIView>(&data, type); };
-  scene.closeLevelUIView = [] {
+  Seams::Hud& hud = Seams::Get().hud;
+  hud.openLevelUIView.Set([](LevelData& data, StartType type) { UIManager::OpenWindow<LevelUIView>(&data, type); });
+  hud.closeLevelUIView.Set([] {
     if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<LevelUIView>();
-  };
-  LevelStageHooks::Get().lockHudTopBar = [] {
+  });
+  hud.lockHudTopBar.Set([] {
     UIManager* manager = UIManager::GetInst(true);
-    if (LevelUIView* hud = manager ? manager->GetOpenWindow<LevelUIView>() : nullptr) hud->SetTopBarInteractable(false);
-  };
+    if (LevelUIView* view = manager ? manager->GetOpenWindow<LevelUIView>() : nullptr) view->SetTopBarInteractable(false);
+  });
 }
 
 }  // namespace bt

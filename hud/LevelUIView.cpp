@@ -16,9 +16,8 @@
 #include "level/GameState.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "mechanisms/hints/HintView.h"
 #include "ads/ADSManager.h"
 #include "profile/UserModel.h"
@@ -89,11 +88,8 @@ void LevelUIView::Init(const ViewArgs& args) {
     return;
   }
   // 1. The start is reported only when the opener says how it started.
-  std::optional<int> startType;
-  if (const StartType* t = args.Get<StartType>(1)) startType = static_cast<int>(*t);
-  else if (const int* n = args.Get<int>(1)) startType = *n;
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  if (startType && hooks.track) hooks.track("levelStart", {*startType});
+  const StartType* startType = args.Get<StartType>(1);
+  if (startType) Seams::Get().analytics.track("levelStart", {static_cast<int>(*startType)});
 
   // 2. Profile bookkeeping.
   UserModel& user = UserModel::Inst();
@@ -199,12 +195,11 @@ void LevelUIView::WaterCountChange() {
 }
 
 void LevelUIView::ReportLevelEnd(int outcome) {
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  if (!hooks.track || !mData) return;
+  if (!mData) return;
   const std::string& key = mData->key;
-  hooks.track("levelEnd", {mData->gameTime, outcome, UserModel::LSPlayLevelCount(key), 0,
-                           std::to_string(UserModel::GetFirstPassPlayCount(key)) + ";" +
-                               std::to_string(UserModel::GetFirstThreeStarCount(key))});
+  Seams::Get().analytics.track("levelEnd", {mData->gameTime, outcome, UserModel::LSPlayLevelCount(key), 0,
+                                            std::to_string(UserModel::GetFirstPassPlayCount(key)) + ";" +
+                                                std::to_string(UserModel::GetFirstThreeStarCount(key))});
 }
 
 void LevelUIView::RestartBtnClick() {
@@ -224,9 +219,10 @@ void LevelUIView::BackBtnClick() {
   Close();
   LevelStage::DestroyWorld(false);
   const ChapterTemplate* chapter = data->baseData ? ChapterTemplate::Tem(data->baseData->chapterId) : nullptr;
-  if (chapter && openLevelList) {
-    openLevelList(*chapter);
-  } else if (auto& home = GameSceneHooks::Get().openHomeView) {
+  Seams::Screens& screens = Seams::Get().screens;
+  if (chapter && screens.openLevelList) {
+    screens.openLevelList(*chapter);
+  } else if (auto& home = screens.openHomeView) {
     // No list to go back to (no chapter row, or a build without the list):
     // the home window at least gives the player a way on.
     Log::Warning("LevelUIView: no level list for level " + data->key + "; back to the home window");

@@ -5,12 +5,11 @@
 //   UIManager::OpenWindow<LevelUIView>(&levelData, LevelUIView::StartType::LevelList);
 //
 // Arguments: a LevelData* (the catalog's record, which outlives the window)
-// and optionally the start type (StartType or its int), which is reported as
+// and optionally the start type (a StartType), which is reported as
 // "levelStart". A window opened without a start type reports nothing.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "hud/RestartNudge.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 #include "windows/BaseView.h"
 
 namespace bt {
@@ -47,10 +46,6 @@ class LevelUIView : public BaseView {
   static constexpr float kMarkerY = -20;
   /// Outcome codes of "levelEnd" sent from the HUD.
   static constexpr int kOutcomeLeft = 2, kOutcomeRestarted = 3, kOutcomeHint = 4;
-
-  /// Opens the level list of a chapter. The selection screens live above
-  /// this library and set it when they are registered.
-  static inline std::function<void(const ChapterTemplate& chapter)> openLevelList;
 
   /// The level being played (a catalog record).
   LevelData* mData = nullptr;
@@ -94,7 +89,7 @@ class LevelUIView : public BaseView {
   void HintShow();
   /// Wins the level with the stars still held.
   void Skip();
-  /// The top bar's lock at success (the stage's lockHudTopBar hook).
+  /// The top bar's lock at success (the seam hud.lockHudTopBar).
   void SetTopBarInteractable(bool interactable);
 
  private:

@@ -1,6 +1,6 @@
 // What the level stage needs from the player profile, which builds on the
 // stage and so cannot be called by it directly: the profile implements this
-// and registers itself (LevelCatalog::Register) while it lives.
+// and registers itself in Seams::Get().profile.catalog while it lives.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,6 @@ class LevelCatalog {
   virtual int GetFirstPassPlayCount(std::string_view key) { return 0; }
   /// Plays it took to earn three stars the first time.
   virtual int GetFirstThreeStarCount(std::string_view key) { return 0; }
-
-  /// The registered catalog, or null before the profile exists.
-  static LevelCatalog* Current();
-  /// Registers (or with null, clears) the catalog.
-  static void Register(LevelCatalog* catalog);
 };
 
 }  // namespace bt

@@ -4,6 +4,7 @@
 #include "format/NumberFormat.h"
 #include "level/SceneSetting.h"
 #include "level/LevelCatalog.h"
+#include "level/Seams.h"
 #include "content/ChapterTemplate.h"
 #include "content/LevelTemplate.h"
 
@@ -47,7 +48,7 @@ bool LevelData::IsLock() const {
   if (baseData)
     if (const ChapterTemplate* chapter = ChapterTemplate::Tem(baseData->chapterId); chapter && chapter->startLevel == key)
       return false;
-  LevelCatalog* catalog = LevelCatalog::Current();
+  LevelCatalog* catalog = Seams::Get().profile.catalog;
   LevelData* previous = catalog && jsonIndex > 0 ? catalog->GetLevelData(jsonIndex - 1) : nullptr;
   return !(previous && previous->passGrade() > 0);
 }

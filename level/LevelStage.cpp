@@ -13,7 +13,7 @@
 #include "level/objects/StandInObj.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/StageBackdrop.h"
 
 namespace bt {
@@ -42,7 +42,7 @@ struct LevelCatalogCounts {
   int play = 0, firstPass = 0, firstThreeStar = 0;
   static LevelCatalogCounts Of(std::string_view key) {
     LevelCatalogCounts c;
-    if (LevelCatalog* catalog = LevelCatalog::Current()) {
+    if (LevelCatalog* catalog = Seams::Get().profile.catalog) {
       c.play = catalog->LSPlayLevelCount(key);
       c.firstPass = catalog->GetFirstPassPlayCount(key);
       c.firstThreeStar = catalog->GetFirstThreeStarCount(key);
@@ -103,7 +103,7 @@ Result<bool> LevelStage::LoadJson(std::string_view json) {
 Result<bool> LevelStage::CreateAllObj(bool isEdit) {
   if (!isEdit && WaterParent && !emitterAttached_) {
     emitterAttached_ = true;
-    if (auto& attach = LevelStageHooks::Get().attachEmitter) attach(*WaterParent);
+    Seams::Get().water.attachEmitter(*WaterParent);
   }
   while (nextPending_ < JosnList.size()) {
     size_t index = nextPending_++;
@@ -163,21 +163,20 @@ void LevelStage::SetGameState(GameState state) {
   // One change per attempt: a late writer (a duck that reaches the tub after
   // failing, one that falls out after winning) cannot undo the outcome.
   if (state == GameState::Starting || _gameState != GameState::Starting) return;
-  LevelStageHooks& hooks = LevelStageHooks::Get();
+  Seams& seams = Seams::Get();
   _gameState = state;
   if (state == GameState::Fail) {
     if (!levelData) return;
     LevelCatalogCounts counts = LevelCatalogCounts::Of(levelData->key);
-    if (hooks.track)
-      hooks.track("levelEnd", {levelData->gameTime, 0, counts.play, 0,
-                               std::to_string(counts.firstPass) + ";" + std::to_string(counts.firstThreeStar)});
-    if (hooks.showCBRestart) hooks.showCBRestart(*levelData, kStartTypeLevelAutoRestart, "LevelEnd");
+    seams.analytics.track("levelEnd", {levelData->gameTime, 0, counts.play, 0,
+                                       std::to_string(counts.firstPass) + ";" + std::to_string(counts.firstThreeStar)});
+    seams.scene.restartLevel(*levelData, StartType::LevelAutoRestart, "LevelEnd");
     GameFailEvent.Invoke();
     return;
   }
   if (levelData) {
-    if (hooks.lockHudTopBar) hooks.lockHudTopBar();
-    if (hooks.gameSuccess) hooks.gameSuccess(*levelData);
+    seams.hud.lockHudTopBar();
+    seams.scene.gameSuccess(*levelData);
   }
   SuccessEvent.Invoke();
 }
@@ -200,9 +199,9 @@ void LevelStage::DestroyWorld(bool IsEditWorld) {
   }
   if (CurStageInst) Engine::Destroy(CurStageInst->node());
   CurStageInst = nullptr;
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  if (hooks.resetEmitterCount) hooks.resetEmitterCount();
-  if (hooks.closeHintView) hooks.closeHintView();
+  Seams& seams = Seams::Get();
+  seams.water.resetEmitterCount();
+  seams.hints.closeHintView();
 }
 
 LevelLoad LevelStage::LoadAllObjToEditing(std::string_view json) {

@@ -6,12 +6,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/LevelStage.h"
+#include "level/Seams.h"
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
-#include "mechanisms/InteractObjHooks.h"
 #include "mechanisms/ObjClickReceiver.h"
 #include "mechanisms/Rope.h"
 #include "platform/sound/Common.h"
@@ -48,10 +48,10 @@ Result<bool> InteractObj::Deserialization(const bt::Json& record) {
 
 void InteractObj::ListenForTaps() {
   WeakRef<InteractObj> self(this);
-  InteractObjHooks::ClickHandler onClick = [self](ui::PointerEventData& e, Component* sender) {
+  Seams::Pointer::ClickHandler onClick = [self](ui::PointerEventData& e, Component* sender) {
     if (InteractObj* obj = self.Get()) obj->OnClick(e, sender);
   };
-  if (auto& attach = InteractObjHooks::Get().attachPointerRelay) {
+  if (auto& attach = Seams::Get().pointer.attachPointerRelay) {
     attach(*node(), std::move(onClick));
     return;
   }

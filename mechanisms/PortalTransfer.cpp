@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "level/Seams.h"
 #include "mechanisms/Portal.h"
 #include "platform/sound/Common.h"
 
@@ -16,13 +17,6 @@ namespace {
 constexpr int kSpreadSteps = 20;
 constexpr float kSpreadStep = 0.01f;
 }  // namespace
-
-std::function<void(const std::string&)>& PortalTransfer::SoundPlayer() {
-  static std::function<void(const std::string&)> player = [](const std::string& key) {
-    Common::PlaySoundEffect(key);
-  };
-  return player;
-}
 
 bool PortalTransfer::InTransit(const Node& n) { return n.name.starts_with(kTransitMark); }
 
@@ -37,7 +31,10 @@ void PortalTransfer::OnTriggerEnter2D(Collider2D* other) {
   Portal* exit = portal->other.Get();
   if (!exit || !exit->point) return;
   // 3. The Duck makes the portal's sound.
-  if (body->tag == "Player" && SoundPlayer()) SoundPlayer()(kSound);
+  if (body->tag == "Player") {
+    if (const auto& replacement = Seams::Get().replacements.portalSound) replacement(kSound);
+    else Common::PlaySoundEffect(kSound);
+  }
   // 4. The velocity in the entry gate's frame.
   Vec2 v = rb->Velocity().Rotated(-portal->node()->Rotation());
   // 5. The transit mark.

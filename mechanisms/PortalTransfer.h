@@ -5,7 +5,6 @@
 // so it cannot be sent straight back.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +28,6 @@ class PortalTransfer : public Component, public ContactListener {
   /// The gate this area belongs to.
   Portal* portal = nullptr;
 
-  /// Plays a sound key; Common::PlaySoundEffect unless replaced (tests listen here).
-  static std::function<void(const std::string&)>& SoundPlayer();
   /// Whether a node carries the transit mark.
   static bool InTransit(const Node& node);
 

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "level/Seams.h"
 #include "profile/UserModel.h"
 
 namespace bt {
 
-LevelCatalogProfile::LevelCatalogProfile(UserModel& user) : user_(user) { LevelCatalog::Register(this); }
+LevelCatalogProfile::LevelCatalogProfile(UserModel& user) : user_(user) { Seams::Get().profile.catalog = this; }
 
 LevelCatalogProfile::~LevelCatalogProfile() {
-  if (LevelCatalog::Current() == this) LevelCatalog::Register(nullptr);
+  if (LevelCatalog*& catalog = Seams::Get().profile.catalog; catalog == this) catalog = nullptr;
 }
 
 LevelData* LevelCatalogProfile::GetLevelData(int32_t index) { return user_.GetLevelData(index); }

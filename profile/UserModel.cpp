@@ -9,6 +9,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
+#include "level/Seams.h"
 #include "format/LevelPack.h"
 #include "profile/GameSetting.h"
 #include "profile/LevelCatalogProfile.h"
@@ -45,8 +46,6 @@ void UserModel::DestroyInst() {
   delete inst_;
   inst_ = nullptr;
 }
-
-void UserModel::SetTrack(TrackFn track) { track_ = std::move(track); }
 
 std::string UserModel::FirstLevelId() { return SceneSetting::inst().FristLevelId; }
 
@@ -285,7 +284,7 @@ void UserModel::BuyGoods(const std::string& key, bool /*sendcloud*/) {
   // 3. Report it; a key without a row has no obtain way to report, but the
   //    skin stays owned so the reward is not lost.
   if (const SkinTemplate* row = SkinTemplate::Tem(key)) {
-    if (track_) track_("skins", {row->obtainWay - 1, key, owned});
+    Seams::Get().analytics.track("skins", {row->obtainWay - 1, key, owned});
   } else {
     Log::Error("<color=red>skin key has no row in the skin table, not reported: " + key + "</color>");
   }

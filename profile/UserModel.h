@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "level/LevelStageHooks.h"
 
 namespace bt {
 
@@ -31,12 +30,6 @@ struct SkinTemplate;
 
 class UserModel {
  public:
-  /// Reports one analytics event ("skins"), the same form as the level stage's
-  /// track hook. The analytics tracker sets it when it comes to life and
-  /// clears it when it goes; while it is unset events are dropped quietly.
-  using TrackFn = std::function<void(std::string_view event, const std::vector<TrackValue>& values)>;
-  static void SetTrack(TrackFn track);
-
   /// The one profile, created on first access with an empty catalog.
   static UserModel& Inst();
   /// Destroys the profile; the next Inst() makes a fresh one (tests, a store switched under it).
@@ -158,7 +151,6 @@ class UserModel {
   static std::string FirstLevelId();
 
   static inline UserModel* inst_ = nullptr;
-  static inline TrackFn track_;
 
   std::vector<std::unique_ptr<LevelData>> levelList_;       // catalog order
   std::unordered_map<std::string, LevelData*> levelDataList;  // by key

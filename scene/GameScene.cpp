@@ -11,8 +11,7 @@
 #include "engine/render/LiquidRenderer.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "scene/OutScreenCatcher.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
@@ -30,21 +29,21 @@ void GameScene::Awake() {
   scene = this;
   FitToScreen();
 
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  hooks.gameSuccess = [](LevelData& data) {
+  Seams::Scene& seams = Seams::Get().scene;
+  seams.gameSuccess.Set([](LevelData& data) {
     if (scene) scene->GameSuccess(data);
-  };
-  hooks.showCBRestart = [](LevelData& data, int startType, std::string_view location) {
-    if (scene) scene->ShowCBRestart(data, static_cast<StartType>(startType), location);
-  };
+  });
+  seams.restartLevel.Set([](LevelData& data, StartType startType, std::string_view location) {
+    if (scene) scene->ShowCBRestart(data, startType, location);
+  });
 }
 
 void GameScene::OnDestroy() {
   if (scene != this) return;
   scene = nullptr;
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  hooks.gameSuccess = nullptr;
-  hooks.showCBRestart = nullptr;
+  Seams::Scene& seams = Seams::Get().scene;
+  seams.gameSuccess.Clear();
+  seams.restartLevel.Clear();
 }
 
 void GameScene::Update() {
@@ -81,15 +80,23 @@ void GameScene::OutScreenDestroy() {
 }
 
 void GameScene::OpenFirstWindow() {
-  GameSceneHooks& hooks = GameSceneHooks::Get();
-  if (auto& open = hooks.openHomeView) {
-    open();
-  } else {
-    // Without a home window the player would face an empty screen: start the
-    // level the home window's start button would have started.
-    PlayLatelyLevel(StartType::Home);
+  Seams& seams = Seams::Get();
+  switch (firstScreen) {
+    case FirstScreen::Home:
+      if (seams.screens.openHomeView) {
+        seams.screens.openHomeView();
+        break;
+      }
+      // Without a home window the player would face an empty screen: start
+      // the level the home window's start button would have started.
+      [[fallthrough]];
+    case FirstScreen::LastLevel:
+      PlayLatelyLevel(StartType::Home);
+      break;
+    case FirstScreen::Nothing:
+      break;
   }
-  if (auto notice = std::exchange(hooks.startupNotice, nullptr)) notice();
+  if (auto notice = seams.startup.notice.Take()) notice();
 }
 
 bool GameScene::PlayLatelyLevel(StartType startType) {
@@ -108,7 +115,7 @@ void GameScene::PlayLevel(LevelData& data, StartType startType) {
   FitToScreen();
   LevelLoad load = LevelStage::Create(data);
   if (!load.ok()) Log::Error("<color=red>level " + data.key + " did not load fully: " + load.error + "</color>");
-  if (auto& open = GameSceneHooks::Get().openLevelUIView) open(data, startType);
+  if (auto& open = Seams::Get().hud.openLevelUIView) open(data, startType);
   else UserModel::Inst().SetLatelyLevel(data.key);
 }
 
@@ -138,26 +145,26 @@ void GameScene::RestartGame(LevelData& data, StartType startType) {
   if (lost) Common::PlayClip(kFailClip);
   ShowBlack(
       [] {
-        if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
+        Seams::Get().hud.closeLevelUIView();
         LevelStage::DestroyWorld(false);
       },
       [this, d, startType] { PlayLevel(*d, startType); }, {}, lost ? kFailCue : "");
 }
 
 void GameScene::GameSuccess(LevelData& data) {
-  if (auto& won = GameSceneHooks::Get().levelWon) won(data);
+  if (auto& won = Seams::Get().screens.levelWon) won(data);
   Log::Info("<color=green>level " + data.key + " won with " + std::to_string(data.starNum) + " stars</color>");
   LevelData* d = &data;
   Engine::Get().Delays().Delay(this, kResultDelay, [this, d] { ShowResult(*d); });
 }
 
 void GameScene::ShowResult(LevelData& data) {
-  GameSceneHooks& hooks = GameSceneHooks::Get();
-  auto& open = data.starNum == LevelData::MaxStarNum ? hooks.openResultView : hooks.openThreeStarView;
+  Seams& seams = Seams::Get();
+  auto& open = data.starNum == LevelData::MaxStarNum ? seams.screens.openResultView : seams.screens.openThreeStarView;
   if (open) {
     open(data);
     LevelStage::DestroyWorld(false);
-    if (hooks.closeLevelUIView) hooks.closeLevelUIView();
+    seams.hud.closeLevelUIView();
     return;
   }
   // No result window: keep the grade and go straight on to the next level,
@@ -170,14 +177,14 @@ void GameScene::ShowResult(LevelData& data) {
   Log::Info("<color=green>level " + data.key + " passed; next " + next->key + "</color>");
   ShowBlack(
       [] {
-        if (auto& close = GameSceneHooks::Get().closeLevelUIView) close();
+        Seams::Get().hud.closeLevelUIView();
         LevelStage::DestroyWorld(false);
       },
       [this, next] { PlayLevel(*next, StartType::LevelNext); });
 }
 
-void RegisterGameScene() {
-  Engine::Get().RegisterScene("GameScene", [] {
+void RegisterGameScene(FirstScreen first) {
+  Engine::Get().RegisterScene("GameScene", [first] {
     Node* camNode = Node::Create("Main Camera");
     camNode->tag = "MainCamera";
     camNode->SetPosition({0, 0, -10});
@@ -190,7 +197,7 @@ void RegisterGameScene() {
     plane->tag = "MetaballPlane";
     plane->AddComponent<LiquidRenderer>();
     Node* controller = Node::Create("GameScene");
-    controller->AddComponent<GameScene>();
+    controller->AddComponent<GameScene>()->firstScreen = first;
   });
 }
 

@@ -9,12 +9,22 @@
 #include <string_view>
 
 #include "scene/PBase.h"
-#include "scene/StartType.h"
+#include "level/StartType.h"
 
 namespace bt {
 
 class LevelData;
 class Node;
+
+/// What the scene's first frame shows.
+enum class FirstScreen {
+  /// The home window (Seams::Get().screens.openHomeView); without one, as LastLevel.
+  Home,
+  /// The level the player started last, with its HUD (brimtide --play).
+  LastLevel,
+  /// Nothing: the caller builds a level itself after the first frame (a level run, the solver).
+  Nothing,
+};
 
 class GameScene : public PBase {
  public:
@@ -29,6 +39,8 @@ class GameScene : public PBase {
   static constexpr const char* kFailCue = "再试一次";
   static constexpr const char* kFailClip = "fail";
 
+  /// What the first frame shows (RegisterGameScene sets it).
+  FirstScreen firstScreen = FirstScreen::Home;
   /// Key of the level just restarted through the hint flow; "" otherwise.
   std::string latelyHintLevel;
 
@@ -70,7 +82,7 @@ class GameScene : public PBase {
 };
 
 /// Registers the scene "GameScene" with the running engine: a main camera
-/// and the controller.
-void RegisterGameScene();
+/// and the controller, whose first frame shows first.
+void RegisterGameScene(FirstScreen first = FirstScreen::Home);
 
 }  // namespace bt

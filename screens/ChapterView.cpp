@@ -4,11 +4,11 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
 #include "content/ChapterTemplate.h"
 #include "content/LevelTemplate.h"
 #include "screens/ChapterItemView.h"
+#include "screens/HomeView.h"
 #include "screens/ItemTemplate.h"
 #include "screens/ListScrollRect.h"
 #include "screens/RecyclingListBinding.h"
@@ -30,8 +30,7 @@ void ChapterView::Awake() {
 }
 
 void ChapterView::GoHome() {
-  if (auto& open = GameSceneHooks::Get().openHomeView) open();
-  else Log::Warning("ChapterView: no home window to go back to");
+  UIManager::OpenWindow<HomeView>();
   Close();
 }
 

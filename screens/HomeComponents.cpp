@@ -4,7 +4,7 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "screens/HomeView.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinRenderer.h"
@@ -79,7 +79,7 @@ void RegisterHomeComponents() {
   ComponentRegistry::RegisterType<NewSkinView>("NewSkinView");
   ComponentRegistry::RegisterType<SkinRenderer>("SkinRenderer", ReadSkinRenderer);
   ComponentRegistry::RegisterType<Skeleton>("Skeleton", ReadSkeleton);
-  GameSceneHooks::Get().openHomeView = [] { UIManager::OpenWindow<HomeView>(); };
+  Seams::Get().screens.openHomeView.Set([] { UIManager::OpenWindow<HomeView>(); });
 }
 
 }  // namespace bt

@@ -11,13 +11,14 @@
 #include "engine/ui/Toggle.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "scene/GameSceneHooks.h"
+#include "hud/LevelUIView.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
 #include "content/LevelTemplate.h"
 #include "content/SkinTemplate.h"
+#include "screens/ChapterView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
 #include "windows/UIManager.h"
@@ -143,12 +144,7 @@ void HomeView::StartGame() {
         if (LevelData* data = UserModel::Inst().GetLevelData(key)) {
           LevelLoad load = LevelStage::Create(*data);
           if (!load.ok()) Log::Error("<color=red>level " + key + " did not load fully: " + load.error + "</color>");
-          if (auto& open = GameSceneHooks::Get().openLevelUIView) {
-            open(*data, StartType::Home);
-          } else {
-            Log::Warning("HomeView: no in-level window to open; level " + key + " plays without it");
-            UserModel::Inst().SetLatelyLevel(key);
-          }
+          UIManager::OpenWindow<LevelUIView>(data, StartType::Home);
         }
         if (HomeView* v = self.Get()) v->Close();
       },
@@ -160,11 +156,7 @@ void HomeView::ToggleSettings() {
 }
 
 void HomeView::OpenChapters() {
-  if (!openChapterView) {
-    Log::Warning("HomeView: this build has no chapter list to open");
-    return;
-  }
-  openChapterView();
+  UIManager::OpenWindow<ChapterView>();
   Close();
 }
 

@@ -6,7 +6,6 @@
 // was started with --dev (HomeView::devPanel).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -33,9 +32,6 @@ class HomeView : public BaseView {
 
   /// Shows the developer panel in every home window opened from now on (--dev).
   static inline bool devPanel = false;
-  /// Opens the chapter list; set by the chapter window's module. Unset, the
-  /// level button logs that there is no list and the home window stays.
-  static inline std::function<void()> openChapterView;
 
   ui::Button* startBtn = nullptr;
   ui::Button* levelBtn = nullptr;

@@ -3,14 +3,12 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
-#include "hud/LevelUIView.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "ads/AdsCommon.h"
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/ConfettiFall.h"
-#include "screens/HomeView.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
 #include "screens/ListScrollRect.h"
@@ -20,7 +18,6 @@
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
 #include "windows/UIManager.h"
-#include "windows/WindowFit.h"
 
 namespace bt {
 
@@ -53,26 +50,25 @@ void RegisterLevelScreensComponents() {
   ComponentRegistry::RegisterType<LevelItemView>("LevelItemView");
   ComponentRegistry::RegisterType<ListScrollRect>("ListScrollRect", ReadListScrollRect);
 
-  GameSceneHooks& scene = GameSceneHooks::Get();
+  Seams::Screens& screens = Seams::Get().screens;
   // The grade the result window shows is stored at the win already; the
   // window stores it again (and an earned third star) when it opens.
-  scene.levelWon = [](LevelData& data) { UserModel::Inst().SavePassLevel(data.key, data.starNum); };
+  screens.levelWon.Set([](LevelData& data) { UserModel::Inst().SavePassLevel(data.key, data.starNum); });
   // Both windows sit over a picture of the finished level, taken before the
   // stage goes (the scene destroys it once the window is open).
-  scene.openResultView = [](LevelData& data) {
+  screens.openResultView.Set([](LevelData& data) {
     LevelPicture::Capture();
     UIManager::OpenWindow<ResultView>(&data);
-  };
-  scene.openThreeStarView = [](LevelData& data) {
+  });
+  screens.openThreeStarView.Set([](LevelData& data) {
     LevelPicture::Capture();
     UIManager::OpenWindow<ThreeStarView>(&data);
-  };
-  LevelUIView::openLevelList = [](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); };
-  HomeView::openChapterView = [] { UIManager::OpenWindow<ChapterView>(); };
+  });
+  screens.openLevelList.Set([](const ChapterTemplate& chapter) { UIManager::OpenWindow<LevelListView>(&chapter); });
   // Fitted windows keep their controls out of the ad banner.
-  WindowFit::bannerSource = [] {
+  screens.bannerStrip.Set([] {
     return BannerStrip{AdsCommon::GetAdsRealSize().y, AdsCommon::GetAdsLastPos() == AdsPosition::Top};
-  };
+  });
 }
 
 }  // namespace bt

@@ -10,10 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "level/LevelData.h"
-#include "level/LevelStageHooks.h"
 #include "level/LevelStage.h"
+#include "level/Seams.h"
 #include "hud/LevelUIView.h"
-#include "scene/GameSceneHooks.h"
 #include "ads/ADSManager.h"
 #include "ads/AdsControl.h"
 #include "platform/sound/Common.h"
@@ -23,6 +22,7 @@
 #include "profile/Utils.h"
 #include "content/ChapterTemplate.h"
 #include "content/LevelTemplate.h"
+#include "screens/HomeView.h"
 #include "screens/LevelListView.h"
 #include "windows/DelayToDo.h"
 #include "windows/UIManager.h"
@@ -70,10 +70,9 @@ void ResultView::Init(const ViewArgs& args) {
 
   // 1. Record the pass, then report it with the counters the pass just wrote.
   user.SavePassLevel(key, mData->starNum);
-  if (auto& track = LevelStageHooks::Get().track)
-    track("levelEnd", {mData->gameTime, 1, UserModel::LSPlayLevelCount(key), mData->starNum,
-                       std::to_string(UserModel::GetFirstPassPlayCount(key)) + ";" +
-                           std::to_string(UserModel::GetFirstThreeStarCount(key))});
+  Seams::Get().analytics.track("levelEnd", {mData->gameTime, 1, UserModel::LSPlayLevelCount(key), mData->starNum,
+                                            std::to_string(UserModel::GetFirstPassPlayCount(key)) + ";" +
+                                                std::to_string(UserModel::GetFirstThreeStarCount(key))});
 
   // 2. Texts.
   if (user.IsLastLevel(key))
@@ -208,8 +207,7 @@ void ResultView::Replay() {
 void ResultView::GoHome() {
   if (leaving_) return;
   leaving_ = true;
-  if (auto& open = GameSceneHooks::Get().openHomeView) open();
-  else Log::Warning("ResultView: no home window to open");
+  UIManager::OpenWindow<HomeView>();
   Close();
 }
 

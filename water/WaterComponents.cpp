@@ -5,7 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckFace.h"
 #include "water/DynamicParticle.h"
@@ -39,11 +39,11 @@ void RegisterWaterComponents() {
 }
 
 void RegisterWaterKinds() {
-  LevelStageHooks& hooks = LevelStageHooks::Get();
-  hooks.attachEmitter = [](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); };
-  hooks.resetEmitterCount = [] {
+  Seams::Water& seams = Seams::Get().water;
+  seams.attachEmitter.Set([](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); });
+  seams.resetEmitterCount.Set([] {
     if (ParticleGenerator::Inst) ParticleGenerator::Inst->Reset();
-  };
+  });
 }
 
 }  // namespace bt

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "level/Seams.h"
 #include "windows/UiUtils.h"
 
 namespace bt {
@@ -19,8 +20,8 @@ void WindowFit::Apply() {
 
   // The free area inside the parent, in the parent's units.
   float bottom = 0, top = 0;
-  if (avoidBanner && bannerSource) {
-    BannerStrip strip = bannerSource();
+  if (const auto& banner = Seams::Get().screens.bannerStrip; avoidBanner && banner) {
+    BannerStrip strip = banner();
     ui::Canvas* canvas = rt->canvas();
     float unitsPerPixel = canvas && canvas->scaleFactor > 0 ? 1.0f / canvas->scaleFactor : 1.0f;
     float units = std::max(0.0f, strip.pixels) * unitsPerPixel;

@@ -11,28 +11,15 @@
 //   { "type": "WindowFit", "avoidBanner": false }   // the in-level HUD: the banner is under the level
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace bt {
 
-/// The ad banner as a strip along one edge of the screen.
-struct BannerStrip {
-  /// Height on the screen in pixels; 0 while no banner shows.
-  float pixels = 0;
-  /// Along the top edge rather than the bottom.
-  bool top = false;
-};
-
 class WindowFit : public Component {
  public:
   /// The design size a window template is laid out for, canvas units.
   static constexpr Vec2 kDesign{1536, 2048};
-
-  /// Where the banner is; set by the advertising layer. Without it no banner is avoided.
-  static inline std::function<BannerStrip()> bannerSource;
 
   /// Keep the window's rect clear of the banner.
   bool avoidBanner = true;

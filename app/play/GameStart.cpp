@@ -16,7 +16,6 @@
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "app/startup/ApplicationScene.h"
@@ -65,17 +64,16 @@ void StartGame(const GameStartOptions& o) {
   RegisterGameComponents();
   RegisterGameKinds();
   InstallLevelObjectPicker();  // taps reach breakable objects through the main camera
-  RegisterGameWindows();  // the home window opens on the game scene's first frame
-  // Without a home window the scene's first frame starts the last level itself.
-  if (o.play) GameSceneHooks::Get().openHomeView = nullptr;
-  // A level run builds its level after the first frame, as the solver does.
-  if (o.levelRun) GameSceneHooks::Get().openHomeView = [] {};
+  RegisterGameWindows();
   if (o.freshProfile) OpenFreshProfile();
   else OpenProfileStore();  // when it cannot be saved, the player is told above the first screen
   if (!UserModel::Inst().LoadLevelData())
     std::fprintf(stderr, "brimtide: the level pack LevelConfig/OfficialJson is missing or empty\n");
   HomeView::devPanel = o.dev;
-  RegisterGameScene();
+  // The home window opens on the game scene's first frame; --play starts the
+  // last level there instead, and a level run builds its level after the
+  // first frame, as the solver does.
+  RegisterGameScene(o.levelRun ? FirstScreen::Nothing : o.play ? FirstScreen::LastLevel : FirstScreen::Home);
   // The first scene holds the start-up object alone; it brings the platform
   // services up and loads "GameScene" itself.
   ApplicationScene::verboseLog = o.verbose;

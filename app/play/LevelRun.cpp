@@ -14,7 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "profile/UserModel.h"
 #include "water/ParticleGenerator.h"
 
@@ -132,7 +132,7 @@ Result<bool> LevelRun::Begin() {
   }
   LevelLoad load = LevelStage::Create(*data_);
   if (!load.ok()) return R::Fail(load.error.empty() ? "the level did not load" : load.error);
-  if (auto& open = GameSceneHooks::Get().openLevelUIView) open(*data_, StartType::LevelList);
+  if (auto& open = Seams::Get().hud.openLevelUIView) open(*data_, StartType::LevelList);
   else UserModel::Inst().SetLatelyLevel(data_->key);
   startTime_ = Time::time();
   begun_ = true;

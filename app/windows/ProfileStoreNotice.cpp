@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "windows/SaveProblemView.h"
 #include "windows/UIManager.h"
 
@@ -13,9 +13,9 @@ namespace bt {
 
 bool OpenProfileStore() {
   auto opened = Store::OpenDefault();
-  GameSceneHooks& hooks = GameSceneHooks::Get();
+  Seam<void()>& notice = Seams::Get().startup.notice;
   if (opened) {
-    hooks.startupNotice = nullptr;
+    notice.Clear();
     return true;
   }
   StoreProblem problem = Store::LastOpenProblem();
@@ -23,7 +23,7 @@ bool OpenProfileStore() {
   // The log may be off; this line is not, for a player who started us from a terminal.
   std::fprintf(stderr, "brimtide: progress cannot be saved this session (%s is left as it was): %s\n",
                path.c_str(), Log::RenderColorTags(opened.error(), false).c_str());
-  hooks.startupNotice = [problem, path] { UIManager::OpenWindow<SaveProblemView>(problem, path); };
+  notice.Set([problem, path] { UIManager::OpenWindow<SaveProblemView>(problem, path); });
   return false;
 }
 

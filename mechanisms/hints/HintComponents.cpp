@@ -1,7 +1,7 @@
 #include "mechanisms/hints/HintComponents.h"
 
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "mechanisms/hints/QuickHint.h"
@@ -17,9 +17,9 @@ void RegisterHintComponents() {
 
 void RegisterHintKinds() {
   // A play stage that goes takes its hint display with it.
-  LevelStageHooks::Get().closeHintView = [] {
+  Seams::Get().hints.closeHintView.Set([] {
     if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<HintView>();
-  };
+  });
 }
 
 }  // namespace bt

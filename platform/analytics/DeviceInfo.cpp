@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/render/RenderDevice.h"
+#include "level/Seams.h"
 
 namespace bt {
 
@@ -48,11 +49,6 @@ std::string Hex(uint32_t v) {
 }
 }  // namespace
 
-std::function<SDL_Renderer*()>& DeviceInfo::Source() {
-  static std::function<SDL_Renderer*()> source;
-  return source;
-}
-
 namespace {
 // The renderer the game draws with: the window's, or in a headless run the
 // software one its first frame makes (made here when the report comes first).
@@ -78,7 +74,9 @@ std::string DeviceInfo::ApiName(uint32_t flags) {
   return out;
 }
 
-void DeviceInfo::SetRendererSource(std::function<SDL_Renderer*()> source) { Source() = std::move(source); }
+void DeviceInfo::SetRendererSource(std::function<SDL_Renderer*()> source) {
+  Seams::Get().replacements.renderer.Set(std::move(source));
+}
 
 std::string DeviceInfo::TextureFormatRuns(std::vector<uint32_t> supported) {
   // Walking the formats in ascending order and keeping the supported ones is
@@ -130,7 +128,8 @@ std::string DeviceInfo::ProcessorType() {
 
 std::vector<LSValue> DeviceInfo::Values() {
   std::string deviceName = kUnknown, apiName = kUnknown, formats = kUnknown, maxTexture = kUnknown;
-  SDL_Renderer* renderer = Source() ? Source()() : RendererInUse();
+  const auto& replacement = Seams::Get().replacements.renderer;
+  SDL_Renderer* renderer = replacement ? replacement() : RendererInUse();
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
     deviceName = info.name ? info.name : kUnknown;

@@ -44,9 +44,6 @@ class DeviceInfo {
   static std::string SystemMemoryMb();
   /// The processor's model name, else the machine type.
   static std::string ProcessorType();
-
- private:
-  static std::function<SDL_Renderer*()>& Source();
 };
 
 }  // namespace bt

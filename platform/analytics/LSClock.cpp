@@ -1,18 +1,15 @@
 #include "platform/analytics/LSClock.h"
 
+#include "level/Seams.h"
+
 namespace bt {
 
-std::function<LSClock::TimePoint()>& LSClock::Source() {
-  static std::function<TimePoint()> source;
-  return source;
-}
-
 LSClock::TimePoint LSClock::Now() {
-  auto& s = Source();
-  return s ? s() : std::chrono::system_clock::now();
+  const auto& replacement = Seams::Get().replacements.clock;
+  return replacement ? replacement() : std::chrono::system_clock::now();
 }
 
-void LSClock::Override(std::function<TimePoint()> now) { Source() = std::move(now); }
+void LSClock::Override(std::function<TimePoint()> now) { Seams::Get().replacements.clock.Set(std::move(now)); }
 
 std::tm LSClock::Local(TimePoint t) {
   // floor, not to_time_t: its rounding is left to the library and a moment

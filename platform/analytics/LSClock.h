@@ -14,16 +14,13 @@ class LSClock {
 
   /// Now, from the replacement when one is set, else the system clock.
   static TimePoint Now();
-  /// Replaces the clock; an empty function restores the system clock.
+  /// Replaces the clock (Seams::Get().replacements.clock); an empty function restores the system clock.
   static void Override(std::function<TimePoint()> now);
 
   /// The local calendar fields of a moment.
   static std::tm Local(TimePoint t);
   /// The moment of a local date and time (month 1-12), daylight saving settled by the C library.
   static TimePoint FromLocal(int year, int month, int day, int hour, int minute, int second);
-
- private:
-  static std::function<TimePoint()>& Source();
 };
 
 }  // namespace bt

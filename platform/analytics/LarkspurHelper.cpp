@@ -8,7 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/net/Md5.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "platform/analytics/LSBrokenNetworkLog.h"
 #include "platform/analytics/LSEndpoint.h"
 #include "platform/analytics/LSEventBody.h"
@@ -18,8 +18,9 @@
 namespace bt {
 
 namespace {
-/// The stage's and the profile's reports ("levelEnd", "skins") come through their hooks.
-void TrackFromHook(std::string_view event, const std::vector<TrackValue>& values) {
+/// The reports of the libraries below and around this one ("levelEnd", "skins", "levelStart")
+/// come through the analytics seam.
+void TrackFromSeam(std::string_view event, const std::vector<TrackValue>& values) {
   std::vector<LSValue> converted;
   converted.reserve(values.size());
   for (const TrackValue& v : values) converted.push_back(std::visit([](const auto& x) { return LSValue(x); }, v));
@@ -73,8 +74,7 @@ void LarkspurHelper::Init(const std::string& appId, const std::string& appKey) {
       [](const std::string& body, const HttpClient::Headers& headers, int rePost, uint64_t ticket) {
         ResendTrackLSEvent(body, headers, rePost, ticket);
       });
-  UserModel::SetTrack(TrackFromHook);
-  LevelStageHooks::Get().track = TrackFromHook;
+  Seams::Get().analytics.track.Set(TrackFromSeam);
 }
 
 void LarkspurHelper::Track(const std::string& eventName, const std::vector<LSValue>& values) {
@@ -212,8 +212,7 @@ void LarkspurHelper::OnDestroy() {
   requests_.clear();
   if (Instance == this) {
     Instance = nullptr;
-    UserModel::SetTrack(nullptr);
-    LevelStageHooks::Get().track = nullptr;
+    Seams::Get().analytics.track.Clear();
   }
 }
 

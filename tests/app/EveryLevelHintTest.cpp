@@ -67,10 +67,7 @@ class HintedGame : public ShippedGameTest {
     LevelStage::DestroyWorld(false);
     engine().RunFrames(1);
     Time::setTimeScale(1);
-    EngineTest::TearDown();
-    UserModel::DestroyInst();
-    Store::Close();
-    Screen::SetSize(768, 1024);
+    ShippedGameTest::TearDown();
   }
 
   static UIManager* Manager() { return UIManager::GetInst(false); }

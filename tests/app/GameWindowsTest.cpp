@@ -21,6 +21,7 @@
 #include "windows/UIManager.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/UiTap.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -28,10 +29,10 @@ namespace {
 class GameWindows : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
     Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
     RegisterGameComponents();
     RegisterGameKinds();
     RegisterGameWindows();
@@ -49,6 +50,7 @@ class GameWindows : public EngineTest {
     EngineTest::TearDown();
     UserModel::DestroyInst();
     Store::Close();
+    ResetGameGlobals();
   }
   void TapNode(const char* path) {
     Node* n = home->node()->Find(path);

@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "level/LevelStage.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "profile/UserModel.h"
 #include "screens/HomeView.h"
 #include "windows/SaveProblemView.h"
@@ -26,6 +25,7 @@
 #include "tests/store/EnvGuard.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/UiTap.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 class ProfileSafety : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
     env.Set("BRIMTIDE_DATA_DIR", TempDir().c_str());
@@ -44,7 +45,7 @@ class ProfileSafety : public EngineTest {
     EngineTest::TearDown();
     UserModel::DestroyInst();
     Store::Close();
-    GameSceneHooks::Get().startupNotice = nullptr;
+    ResetGameGlobals();
   }
   fs::path ProfileFile() { return TempDir() / Store::kFileName; }
 

@@ -10,6 +10,7 @@
 #include "app/windows/GameWindows.h"
 #include "engine/core/Screen.h"
 #include "engine/store/Store.h"
+#include "level/LevelStage.h"
 #include "scene/GameScene.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "ads/ADSManager.h"
@@ -18,11 +19,26 @@
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 class ShippedGameTest : public EngineTest {
  protected:
+  void SetUp() override {
+    ResetGameGlobals();
+    EngineTest::SetUp();
+  }
+  /// The shipped game gone, and with it everything it registered.
+  void TearDown() override {
+    LevelStage::DestroyWorld(false);
+    EngineTest::TearDown();
+    UserModel::DestroyInst();
+    Store::Close();
+    Screen::SetSize(768, 1024);
+    ResetGameGlobals();
+  }
+
   /// `history` runs once the level data is loaded and before the scene: the
   /// player's past, when the test needs one.
   void StartShippedGame(int width, int height, const std::function<void()>& history = {}) {

@@ -102,13 +102,6 @@ class GameOnScreen : public ShippedGameTest {
     manager = UIManager::GetInst(true);
     ASSERT_NE(manager, nullptr);
   }
-  void TearDown() override {
-    LevelStage::DestroyWorld(false);
-    EngineTest::TearDown();
-    UserModel::DestroyInst();
-    Store::Close();
-    Screen::SetSize(768, 1024);
-  }
 
   // --- the player's hand ---------------------------------------------------------------
   // A point the OS reports in window points (origin top-left), turned into

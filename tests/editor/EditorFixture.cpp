@@ -11,20 +11,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "windows/UIManager.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 void EditorTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   Screen::SetSize(768, 1024);
   RegisterGameComponents();
   EntitiesFactory::ResetKinds();
-  // Cleared before the kinds register theirs: play in the editor pours real water.
-  LevelStageHooks::Get() = {};
   RegisterGameKinds();
   RegisterEditorComponents();
   SceneSetting::Reload();
@@ -44,7 +43,7 @@ void EditorTest::TearDown() {
   EngineTest::TearDown();
   Store::Close();
   EntitiesFactory::ResetKinds();
-  LevelStageHooks::Get() = {};
+  ResetGameGlobals();
 }
 
 Vec2 EditorTest::ScreenOf(Vec3 world) {

@@ -36,14 +36,13 @@
 #include "engine/ui/UiComponents.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "format/LevelPack.h"
 #include "hud/HudComponents.h"
 #include "hud/LevelUIView.h"
 #include "level/objects/LevelComponents.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "scene/PBase.h"
 #include "mechanisms/MechanismKinds.h"
 #include "mechanisms/hints/HintComponents.h"
@@ -57,6 +56,7 @@
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
 #include "water/WaterPoolKind.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -74,6 +74,7 @@ inline std::string FloorLevel() {
 class LevelFlowTest : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
     Store::Open(TempDir() / "profile.db");
@@ -97,12 +98,11 @@ class LevelFlowTest : public EngineTest {
     RegisterHintKinds();
     SceneSetting::Reload();
     PBase::ResetCorners();
-    GameSceneHooks::Get() = {};
-    GameSceneHooks::Get().openHomeView = [this] { ++homeOpened; };
+    Seams::Get().screens.openHomeView.Set([this] { ++homeOpened; });
     RegisterHudComponents();
-    LevelStageHooks::Get().track = [this](std::string_view name, const std::vector<TrackValue>& values) {
+    Seams::Get().analytics.track.Set([this](std::string_view name, const std::vector<TrackValue>& values) {
       events.push_back({std::string(name), values});
-    };
+    });
     RegisterGameScene();
     engine().LoadScene("GameScene");
     engine().RunFrames(1);
@@ -114,10 +114,6 @@ class LevelFlowTest : public EngineTest {
     if (UIManager* m = UIManager::GetInst(true)) m->CloseAllWindow();
     LevelStage::DestroyWorld(false);
     engine().RunFrames(1);
-    GameSceneHooks::Get() = {};
-    LevelStageHooks::Get().track = nullptr;
-    LevelStageHooks::Get().lockHudTopBar = nullptr;
-    LevelUIView::openLevelList = nullptr;
     Time::setTimeScale(1);
     EngineTest::TearDown();
     UserModel::DestroyInst();
@@ -125,6 +121,7 @@ class LevelFlowTest : public EngineTest {
     SceneSetting::Reload();
     Resources::SetRoot(oldRoot_);
     Templates::ClearCache();
+    ResetGameGlobals();
   }
 
   /// The document every level of the pack gets; tests may change it before SetUp ends.

@@ -24,7 +24,7 @@ class HudTest : public LevelFlowTest {
  protected:
   void SetUp() override {
     LevelFlowTest::SetUp();
-    LevelUIView::openLevelList = [this](const ChapterTemplate& c) { listsOpened.push_back(c.key); };
+    Seams::Get().screens.openLevelList.Set([this](const ChapterTemplate& c) { listsOpened.push_back(c.key); });
     ADSManager::ResetState();
   }
   void TearDown() override {

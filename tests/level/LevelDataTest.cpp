@@ -3,6 +3,7 @@
 #include <map>
 
 #include "level/LevelCatalog.h"
+#include "level/Seams.h"
 #include "level/LevelData.h"
 #include "tests/level/LevelFixture.h"
 
@@ -53,7 +54,7 @@ TEST_F(LevelDataTest, ALevelOpensWhenItStartsAChapterOrTheOneBeforeIsPassed) {
   EXPECT_FALSE(l1011.IsLock());  // chapter 1002 starts at 1011
   EXPECT_TRUE(l1002.IsLock());
 
-  LevelCatalog::Register(&catalog);
+  Seams::Get().profile.catalog = &catalog;
   EXPECT_TRUE(l1002.IsLock());
   l1001.SetPassGrade(1);
   EXPECT_FALSE(l1002.IsLock());

@@ -1,16 +1,16 @@
 #include "tests/level/LevelFixture.h"
 
 #include "app/game/GameSetup.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 void LevelTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   // Shipped templates may carry any module's components; the kinds stay
   // unregistered here so the stage's own rules are tested with stand-ins.
@@ -18,15 +18,12 @@ void LevelTest::SetUp() {
   EntitiesFactory::ResetKinds();
   RegisterLevelComponents();
   SceneSetting::Reload();
-  LevelStageHooks::Get() = {};
-  LevelCatalog::Register(nullptr);
 }
 
 void LevelTest::TearDown() {
   EngineTest::TearDown();
   EntitiesFactory::ResetKinds();
-  LevelStageHooks::Get() = {};
-  LevelCatalog::Register(nullptr);
+  ResetGameGlobals();
 }
 
 std::string LevelTest::Record(const std::string& type, float sx, float sy, float r, float px, float py,

@@ -1,5 +1,5 @@
 // A headless engine with the physics, drawing and level types registered and
-// no hooks or catalog left over from another test.
+// no seams or profile left over from another test (ResetGameGlobals).
 #pragma once
 
 #include <string>

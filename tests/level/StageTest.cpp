@@ -6,7 +6,7 @@
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/Primitives.h"
 #include "tests/level/LevelFixture.h"
@@ -21,28 +21,28 @@ class TestBreakable : public Primitives {
   InteractObj* AsInteractObj() override { return reinterpret_cast<InteractObj*>(this); }
 };
 
-// Every hook of the stage, counted.
-struct HookLog {
+// Every seam the stage calls, counted.
+struct SeamLog {
   int emitter = 0, resetCount = 0, closeHint = 0, lockBar = 0, success = 0, restart = 0;
   std::vector<TrackValue> levelEnd;
-  int restartType = 0;
+  StartType restartType{};
   std::string restartLocation;
 
   void Install() {
-    auto& h = LevelStageHooks::Get();
-    h.attachEmitter = [this](Node& n) { emitter += n.name == "WaterParent"; };
-    h.resetEmitterCount = [this] { ++resetCount; };
-    h.closeHintView = [this] { ++closeHint; };
-    h.lockHudTopBar = [this] { ++lockBar; };
-    h.gameSuccess = [this](LevelData&) { ++success; };
-    h.showCBRestart = [this](LevelData&, int type, std::string_view loc) {
+    Seams& s = Seams::Get();
+    s.water.attachEmitter.Set([this](Node& n) { emitter += n.name == "WaterParent"; });
+    s.water.resetEmitterCount.Set([this] { ++resetCount; });
+    s.hints.closeHintView.Set([this] { ++closeHint; });
+    s.hud.lockHudTopBar.Set([this] { ++lockBar; });
+    s.scene.gameSuccess.Set([this](LevelData&) { ++success; });
+    s.scene.restartLevel.Set([this](LevelData&, StartType type, std::string_view loc) {
       ++restart;
       restartType = type;
       restartLocation = std::string(loc);
-    };
-    h.track = [this](std::string_view event, const std::vector<TrackValue>& values) {
+    });
+    s.analytics.track.Set([this](std::string_view event, const std::vector<TrackValue>& values) {
       if (event == "levelEnd") levelEnd = values;
-    };
+    });
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(StageTest, AStageWithoutObjectsWritesTheEmptyText) {
 }
 
 TEST_F(StageTest, BuildsTheNodeTreeAndWritesObjectsInCreationOrder) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   LevelStage* stage = Play(Document(Plank(1) + "," + Record("Duck", 1, 1, -90, 0, 4), "say \\\"hi\\\""));
   EXPECT_EQ(LevelStage::CurStageInst, stage);
@@ -131,7 +131,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
   LevelData data("1003", 2);
   data.gameTime = 12.5f;
   Counts counts;
-  LevelCatalog::Register(&counts);
+  Seams::Get().profile.catalog = &counts;
 
   struct Case {
     const char* name;
@@ -150,7 +150,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HookLog hooks;
+    SeamLog hooks;
     hooks.Install();
     LevelStage* stage = c.withLevel ? LevelStage::Create(data).stage : LevelStage::Create("").stage;
     EXPECT_EQ(stage->curlevelData(), c.withLevel ? &data : nullptr);
@@ -165,7 +165,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
     EXPECT_EQ(hooks.success, c.gameSuccess);
     EXPECT_EQ(hooks.restart, c.restarts);
     if (c.restarts) {
-      EXPECT_EQ(hooks.restartType, kStartTypeLevelAutoRestart);
+      EXPECT_EQ(hooks.restartType, StartType::LevelAutoRestart);
       EXPECT_EQ(hooks.restartLocation, "LevelEnd");
       const std::vector<TrackValue> expected{12.5f, 0, 7, 0, std::string("2;5")};
       EXPECT_EQ(hooks.levelEnd, expected);
@@ -178,7 +178,7 @@ TEST_F(StageTest, GameStateChangesOnceAndRaisesEachEventOnce) {
 }
 
 TEST_F(StageTest, DestroyWorldTakesTheStageAndEverythingInIt) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   LevelStage* stage = Play(Document(Plank(0)));
   WeakRef<Primitives> obj(stage->loadedObj[0].Get());
@@ -193,7 +193,7 @@ TEST_F(StageTest, DestroyWorldTakesTheStageAndEverythingInIt) {
 }
 
 TEST_F(StageTest, EditingStageSleepsItsObjectsAndPreviewsWithoutTouchingThem) {
-  HookLog hooks;
+  SeamLog hooks;
   hooks.Install();
   const std::string doc = Document(Record("Primitives", 1, 1, 0, 0, 5, "Box") + "," + Plank(0));
   LevelLoad edit = LevelStage::LoadAllObjToEditing(doc);

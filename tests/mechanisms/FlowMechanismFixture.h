@@ -14,7 +14,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "app/game/GameSetup.h"
 #include "level/factory/EntitiesFactory.h"
@@ -22,6 +22,7 @@
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -31,6 +32,7 @@ class FlowMechanismTest : public EngineTest {
   static constexpr float kDropRadius = 0.12f;
 
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     RegisterGameComponents();  // shipped templates (the Duck's) use every module's types
     EntitiesFactory::ResetKinds();
@@ -38,14 +40,13 @@ class FlowMechanismTest : public EngineTest {
     RegisterMechanismComponents();
     RegisterEveryKind();
     SceneSetting::Reload();
-    LevelStageHooks::Get() = {};
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);
     LevelStage::DestroyWorld(true);
     EngineTest::TearDown();
     EntitiesFactory::ResetKinds();
-    LevelStageHooks::Get() = {};
+    ResetGameGlobals();
   }
 
   /// A record with the common keys, then `own` (starting with ",") after "type".

@@ -93,11 +93,11 @@ TEST_F(InteractObjTest, AsleepInTheEditorItIsNotTappable) {
 
 TEST_F(InteractObjTest, WindowManagerRelayTakesTheTapWhenPresent) {
   Node* relayed = nullptr;
-  InteractObjHooks::ClickHandler handler;
-  InteractObjHooks::Get().attachPointerRelay = [&](Node& n, InteractObjHooks::ClickHandler onClick) {
+  Seams::Pointer::ClickHandler handler;
+  Seams::Get().pointer.attachPointerRelay.Set([&](Node& n, Seams::Pointer::ClickHandler onClick) {
     relayed = &n;
     handler = std::move(onClick);
-  };
+  });
   LevelStage* stage = Play(Document(Breakable(2, 3, "", "Fixed")));
   auto* obj = Obj<InteractObj>(stage, 0);
   ASSERT_TRUE(obj && handler);

@@ -10,17 +10,19 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Template.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/NumberFormat.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "water/WaterComponents.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
 void MechStageTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   RegisterPhysicsComponents();
   RegisterRenderComponents();
@@ -30,13 +32,12 @@ void MechStageTest::SetUp() {
   RegisterEveryKind();
   RegisterWaterComponents();  // the duck template's own parts
   SceneSetting::Reload();
-  LevelStageHooks::Get() = {};
 }
 
 void MechStageTest::TearDown() {
   EngineTest::TearDown();
   EntitiesFactory::ResetKinds();
-  LevelStageHooks::Get() = {};
+  ResetGameGlobals();
 }
 
 std::string MechStageTest::Record(const std::string& type, float sx, float sy, float r, float px, float py,

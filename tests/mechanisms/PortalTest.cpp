@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "level/Seams.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/PortalTransfer.h"
 #include "tests/mechanisms/FlowMechanismFixture.h"
@@ -18,12 +19,7 @@ class PortalTest : public FlowMechanismTest {
  protected:
   void SetUp() override {
     FlowMechanismTest::SetUp();
-    savedPlayer_ = PortalTransfer::SoundPlayer();
-    PortalTransfer::SoundPlayer() = [this](const std::string& key) { sounds.push_back(key); };
-  }
-  void TearDown() override {
-    PortalTransfer::SoundPlayer() = savedPlayer_;
-    FlowMechanismTest::TearDown();
+    Seams::Get().replacements.portalSound.Set([this](const std::string& key) { sounds.push_back(key); });
   }
 
   static std::string PortalRecord(const std::string& r1, const std::string& px1, const std::string& py1,
@@ -45,9 +41,6 @@ class PortalTest : public FlowMechanismTest {
 
   std::vector<std::string> sounds;
   Vec2 exitPoint, entryPoint;
-
- private:
-  std::function<void(const std::string&)> savedPlayer_;
 };
 
 TEST_F(PortalTest, OneRecordHoldsBothGatesAndRoundTrips) {

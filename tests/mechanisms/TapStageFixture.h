@@ -6,7 +6,6 @@
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "mechanisms/InteractObjHooks.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "tests/mechanisms/MechStageFixture.h"
 
@@ -16,16 +15,11 @@ class TapStageTest : public MechStageTest {
  protected:
   void SetUp() override {
     MechStageTest::SetUp();
-    InteractObjHooks::Get() = {};
     Node* cam = Node::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->SetPosition({0, 0, -10});
     cam->AddComponent<Camera>()->orthographicSize = 10;
     InstallLevelObjectPicker();
-  }
-  void TearDown() override {
-    InteractObjHooks::Get() = {};
-    MechStageTest::TearDown();
   }
 
   /// A player's tap at a world point: press for one frame, release the next.

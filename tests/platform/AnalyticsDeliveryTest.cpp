@@ -30,6 +30,7 @@
 #include "profile/UserModel.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 using namespace bt;
 using bt::test::TestHttpServer;
@@ -57,6 +58,7 @@ class AnalyticsDelivery : public ::testing::Test {
   static constexpr const char* kKey = "0123456789abcdef";
 
   void SetUp() override {
+    test::ResetGameGlobals();
     dir = test::MakeTempDir("analytics-delivery");
     LSBrokenNetworkLog::jsonList.clear();
     LSBrokenNetworkLog::sendingList.clear();
@@ -69,9 +71,9 @@ class AnalyticsDelivery : public ::testing::Test {
   }
   void TearDown() override {
     Quit();
-    LSClock::Override(nullptr);
     Settings::SetCurrent(Settings{});
     fs::remove_all(dir);
+    test::ResetGameGlobals();
   }
 
   /// One run of the game on the store in `folder`: engine, store, the tracker

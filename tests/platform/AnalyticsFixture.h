@@ -25,6 +25,7 @@
 #include "profile/UserModel.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -40,9 +41,9 @@ class AnalyticsTest : public EngineTest {
   static constexpr const char* kKey = "0123456789abcdef";
 
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
     UserModel::LSPlayCount = 0;
     auto h = std::make_unique<DesktopHost>();
     host = h.get();
@@ -58,11 +59,11 @@ class AnalyticsTest : public EngineTest {
 
   void TearDown() override {
     StopTracker();
-    LSClock::Override(nullptr);
     Settings::SetCurrent(Settings{});
     UserModel::DestroyInst();
     Store::Close();
     EngineTest::TearDown();
+    ResetGameGlobals();
   }
 
   /// Init as the start-up does, with the host setting given, then one frame so the tracker starts.

@@ -2,7 +2,7 @@
 // loopback service, queued while offline and sent once online, failed sends
 // dropped or posted again.
 #include "engine/net/Md5.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/platform/AnalyticsFixture.h"
 
@@ -66,14 +66,14 @@ TEST_F(Analytics, OneTrackerSurvivesSceneLoadsAndTakesTheStageAndProfileReports)
   EXPECT_TRUE(tracker->IsAlive());
 
   LogCapture log;
-  ASSERT_TRUE(LevelStageHooks::Get().track);
-  LevelStageHooks::Get().track("levelEnd", {1.5f, 0, 4, 0, std::string("0;0")});
+  ASSERT_TRUE(Seams::Get().analytics.track);
+  Seams::Get().analytics.track("levelEnd", {1.5f, 0, 4, 0, std::string("0;0")});
   auto sent = Events(log, "levelEnd");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].values, (std::vector<std::string>{"1.5", "0", "4", "0", "0;0"}));
 
   StopTracker();
-  EXPECT_FALSE(LevelStageHooks::Get().track) << "no reports into a tracker that is gone";
+  EXPECT_FALSE(Seams::Get().analytics.track) << "no reports into a tracker that is gone";
 }
 
 TEST_F(Analytics, EventIsPostedSignedToTrackDo) {

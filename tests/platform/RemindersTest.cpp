@@ -12,7 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/store/Store.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
@@ -21,6 +21,7 @@
 #include "content/MessageTemplate.h"
 #include "tests/platform/PrivateBus.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -28,16 +29,15 @@ namespace {
 class Reminders : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
     Settings::SetCurrent(Settings::Parse("analytics.appKey = 0123456789abcdef"));
     auto h = std::make_unique<DesktopHost>();
     host = h.get();
     host->clock = [this] { return now; };
     NimbusUtils::SetHost(std::move(h));
-    GameSceneHooks::Get().openHomeView = [] {};
-    RegisterGameScene();
+    RegisterGameScene(FirstScreen::Nothing);
     RegisterApplicationScene();
     ApplicationScene::verboseLog = true;
   }
@@ -47,11 +47,11 @@ class Reminders : public EngineTest {
     EngineTest::TearDown();
     // The host's bus connection goes before the test's daemons do.
     NimbusUtils::SetHost(std::make_unique<DesktopHost>());
-    GameSceneHooks::Get().openHomeView = nullptr;
     ApplicationScene::verboseLog = false;
     Settings::SetCurrent(Settings{});
     UserModel::DestroyInst();
     Store::Close();
+    ResetGameGlobals();
   }
   ApplicationScene* Launch() {
     engine().LoadScene(ApplicationScene::kSceneName);

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
+#include "level/Seams.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
@@ -17,6 +17,7 @@
 #include "app/startup/ApplicationScene.h"
 #include "profile/UserModel.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -24,15 +25,15 @@ namespace {
 class StartupTest : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Store::Open(TempDir() / "profile.db");
-    UserModel::DestroyInst();
     Settings::SetCurrent(Settings::Parse("analytics.appKey = 0123456789abcdef"));
     auto h = std::make_unique<DesktopHost>();
     host = h.get();
     NimbusUtils::SetHost(std::move(h));
     logWasOn = Log::Enabled();
-    GameSceneHooks::Get().openHomeView = [this] { ++homeOpened; };
+    Seams::Get().screens.openHomeView.Set([this] { ++homeOpened; });
     RegisterGameScene();
     RegisterApplicationScene();
   }
@@ -40,12 +41,12 @@ class StartupTest : public EngineTest {
     if (NimbusApplication::s_instance) Engine::DestroyImmediate(NimbusApplication::s_instance->node());
     if (LarkspurHelper::Instance) Engine::DestroyImmediate(LarkspurHelper::Instance->node());
     EngineTest::TearDown();
-    GameSceneHooks::Get().openHomeView = nullptr;
     ApplicationScene::verboseLog = false;
     Log::SetEnabled(logWasOn);
     Settings::SetCurrent(Settings{});
     UserModel::DestroyInst();
     Store::Close();
+    ResetGameGlobals();
   }
   ApplicationScene* Launch() {
     engine().LoadScene(ApplicationScene::kSceneName);

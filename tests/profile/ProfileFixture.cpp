@@ -6,6 +6,7 @@
 #include "engine/store/Store.h"
 #include "format/LevelPack.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -18,6 +19,7 @@ std::vector<std::string> LevelKeys(int first, int n) {
 }
 
 void ProfileTest::SetUp() {
+  ResetGameGlobals();
   dir_ = MakeTempDir("profile");
   oldRoot_ = Resources::Root();
   Resources::SetRoot(dir_ / "assets");
@@ -29,10 +31,10 @@ void ProfileTest::SetUp() {
 
 void ProfileTest::TearDown() {
   UserModel::DestroyInst();
-  UserModel::SetTrack(nullptr);
   Store::Close();
   Resources::SetRoot(oldRoot_);
   fs::remove_all(dir_);
+  ResetGameGlobals();
 }
 
 std::string ProfileTest::DocFor(const std::string& key) {

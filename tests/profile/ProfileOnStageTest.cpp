@@ -7,7 +7,7 @@
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
+#include "level/Seams.h"
 #include "level/SceneSetting.h"
 #include "profile/UserModel.h"
 #include "tests/profile/ProfileFixture.h"
@@ -22,13 +22,11 @@ class ProfileOnStageTest : public test::ProfileTest {
   void SetUp() override {
     test::ProfileTest::SetUp();
     SceneSetting::Reload();
-    LevelStageHooks::Get() = {};
     engine_ = std::make_unique<Engine>(EngineConfig{});
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);
     engine_.reset();
-    LevelStageHooks::Get() = {};
     test::ProfileTest::TearDown();
   }
   std::unique_ptr<Engine> engine_;
@@ -36,7 +34,7 @@ class ProfileOnStageTest : public test::ProfileTest {
 
 TEST_F(ProfileOnStageTest, LevelsUnlockAsThePlayerPasses) {
   UserModel& u = user();
-  ASSERT_EQ(LevelCatalog::Current()->GetLevelData(1), u.GetLevelData("1002"));
+  ASSERT_EQ(Seams::Get().profile.catalog->GetLevelData(1), u.GetLevelData("1002"));
   struct Case { const char* key; bool locked; };
   // The first level and a chapter's first level are always open.
   for (Case c : {Case{"1001", false}, Case{"1002", true}, Case{"1003", true}, Case{"1011", false},
@@ -55,15 +53,15 @@ TEST_F(ProfileOnStageTest, LevelsUnlockAsThePlayerPasses) {
 
 TEST_F(ProfileOnStageTest, TheCatalogGoesWithTheProfile) {
   user();
-  EXPECT_NE(LevelCatalog::Current(), nullptr);
+  EXPECT_NE(Seams::Get().profile.catalog, nullptr);
   UserModel::DestroyInst();
-  EXPECT_EQ(LevelCatalog::Current(), nullptr);
+  EXPECT_EQ(Seams::Get().profile.catalog, nullptr);
 }
 
 TEST_F(ProfileOnStageTest, TheStageReadsThePlayCountersThroughTheCatalog) {
   Play("1003", 2);
   Play("1003", 3);
-  LevelCatalog* catalog = LevelCatalog::Current();
+  LevelCatalog* catalog = Seams::Get().profile.catalog;
   ASSERT_NE(catalog, nullptr);
   EXPECT_EQ(catalog->LSPlayLevelCount("1003"), 2);
   EXPECT_EQ(catalog->GetFirstPassPlayCount("1003"), 1);

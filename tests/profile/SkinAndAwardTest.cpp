@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/Seams.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "profile/AwardData.h"
@@ -25,7 +26,7 @@ struct SkinsEvent {
 struct RecordingTracker {
   std::vector<SkinsEvent> events;
   std::vector<std::string> names;
-  UserModel::TrackFn Hook() {
+  Seams::Analytics::Track::Function Hook() {
     return [this](std::string_view event, const std::vector<TrackValue>& values) {
       names.emplace_back(event);
       ASSERT_EQ(values.size(), 3u);
@@ -47,7 +48,7 @@ class SkinTest : public test::ProfileTest {
     Add("302", "5", 2);   // five videos
     Add("303", "x", 2);   // a price that is no number
     Add("401", "0", 3);   // prize wheel
-    UserModel::SetTrack(tracker.Hook());
+    Seams::Get().analytics.track.Set(tracker.Hook());
   }
   void TearDown() override {
     SkinTemplate::Reset();
@@ -124,7 +125,7 @@ TEST_F(SkinTest, RewardsCreditCoinsHintsAndSkins) {
 }
 
 TEST_F(SkinTest, WithoutATrackerBuyingStaysQuiet) {
-  UserModel::SetTrack(nullptr);
+  Seams::Get().analytics.track.Clear();
   LogCapture log;
   UserModel::BuyGoods("201", true);
   EXPECT_TRUE(UserModel::IsOwnGoods("201"));

@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "level/Seams.h"
 #include "windows/QuitView.h"
 #include "windows/UIManager.h"
 #include "tests/water/WaterPlay.h"
@@ -20,11 +21,11 @@ class GameSceneTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    GameSceneHooks& h = GameSceneHooks::Get();
-    h.openLevelUIView = [this](LevelData&, StartType t) { hudOpened.push_back(t); };
-    h.closeLevelUIView = [this] { ++hudClosed; };
-    h.openResultView = [this](LevelData& d) { results.push_back({"ResultView", Time::time()}); };
-    h.openThreeStarView = [this](LevelData& d) { results.push_back({"ThreeStarView", Time::time()}); };
+    Seams& s = Seams::Get();
+    s.hud.openLevelUIView.Set([this](LevelData&, StartType t) { hudOpened.push_back(t); });
+    s.hud.closeLevelUIView.Set([this] { ++hudClosed; });
+    s.screens.openResultView.Set([this](LevelData& d) { results.push_back({"ResultView", Time::time()}); });
+    s.screens.openThreeStarView.Set([this](LevelData& d) { results.push_back({"ThreeStarView", Time::time()}); });
   }
   void TearDown() override {
     Screen::SetSize(768, 1024);
@@ -172,8 +173,8 @@ TEST_F(GameSceneTest, ADuckReachingTheTubAfterFailingDoesNotWin) {
 }
 
 TEST_F(GameSceneTest, WithoutAResultWindowTheGradeIsKeptAndPlayGoesOn) {
-  GameSceneHooks::Get().openResultView = nullptr;
-  GameSceneHooks::Get().openThreeStarView = nullptr;
+  Seams::Get().screens.openResultView.Clear();
+  Seams::Get().screens.openThreeStarView.Clear();
   ASSERT_NE(UserModel::Inst().GetLevelData("1001"), nullptr) << "the built-in pack holds 1001";
   LevelStage* stage = Play(Doc({Rec("Duck", 0, 0), Rec("Bathtub", 0, -3)}));
   WeakRef<LevelStage> old = stage;

@@ -77,7 +77,7 @@ TEST_F(ChapterTest, BackButtonsLeadFromTheListToTheChaptersAndHome) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Window<LevelListView>(), nullptr);
   TapPath(again, "Top/btn_back");
-  EXPECT_EQ(homeOpened, 1);
+  EXPECT_NE(Window<HomeView>(), nullptr);
   EXPECT_EQ(Window<ChapterView>(), nullptr);
 }
 

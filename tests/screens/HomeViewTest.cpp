@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "app/game/EveryKind.h"
@@ -8,7 +9,9 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/objects/LevelComponents.h"
-#include "scene/GameSceneHooks.h"
+#include "hud/HudComponents.h"
+#include "hud/LevelUIView.h"
+#include "level/Seams.h"
 #include "mechanisms/MechanismKinds.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "water/WaterComponents.h"
@@ -140,18 +143,18 @@ class HomeStartTest : public HomeTest {
     RegisterMechanismComponents();
     RegisterWaterKinds();
     RegisterEveryKind();
-    GameSceneHooks::Get().openLevelUIView = [this](LevelData& data, StartType type) {
-      openedKey = data.key;
-      openedType = type;
-    };
+    RegisterHudComponents();
+    // The HUD reports how its level started.
+    Seams::Get().analytics.track.Set([this](std::string_view event, const std::vector<TrackValue>& values) {
+      if (event == "levelStart") starts.push_back(std::get<int>(values.at(0)));
+    });
   }
   void TearDown() override {
-    GameSceneHooks::Get().openLevelUIView = nullptr;
     LevelStage::DestroyWorld(false);
     HomeTest::TearDown();
   }
-  std::string openedKey;
-  StartType openedType{};
+  LevelUIView* Hud() { return Manager().GetOpenWindow<LevelUIView>(); }
+  std::vector<int> starts;
 };
 
 TEST_F(HomeStartTest, StartButtonPlaysTheLastLevelBehindTheCurtain) {
@@ -165,8 +168,9 @@ TEST_F(HomeStartTest, StartButtonPlaysTheLastLevelBehindTheCurtain) {
   engine().RunFrames(40);  // 0.35 s fade-in and then some, in real time
   ASSERT_NE(LevelStage::CurStageInst, nullptr);
   EXPECT_EQ(LevelStage::CurStageInst->curlevelData()->key, "1001");
-  EXPECT_EQ(openedKey, "1001");
-  EXPECT_EQ(openedType, StartType::Home);
+  ASSERT_NE(Hud(), nullptr) << "the level comes up with its HUD";
+  EXPECT_EQ(Hud()->mData->key, "1001");
+  EXPECT_EQ(starts, (std::vector<int>{static_cast<int>(StartType::Home)}));
   EXPECT_FALSE(ref);
   EXPECT_EQ(Manager().GetOpenWindow<HomeView>(), nullptr);
 }
@@ -177,10 +181,8 @@ TEST_F(HomeStartTest, DoubleTapStartsOneLevel) {
   Vec2 at = ScreenCentre(start);
   Tap(at);
   Tap(at);
-  int opened = 0;
-  GameSceneHooks::Get().openLevelUIView = [&](LevelData&, StartType) { ++opened; };
   engine().RunFrames(60);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(starts.size(), 1u);
 }
 
 TEST_F(HomeStartTest, UnknownLastLevelStaysHomeWithAnError) {

@@ -9,6 +9,8 @@
 #include "engine/render/Texture.h"
 #include "ads/ADSManager.h"
 #include "ads/CorvidSdk.h"
+#include "screens/HomeComponents.h"
+#include "screens/HomeView.h"
 #include "screens/LevelScreensComponents.h"
 #include "tests/hud/LevelFlowFixture.h"
 
@@ -35,6 +37,7 @@ class LevelScreensTest : public LevelFlowTest {
  protected:
   void SetUp() override {
     LevelFlowTest::SetUp();
+    RegisterHomeComponents();  // the way home from every window around a level
     RegisterLevelScreensComponents();
     auto host = std::make_unique<ScriptedVideoHost>();
     video = host.get();

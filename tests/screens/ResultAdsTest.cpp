@@ -30,8 +30,7 @@ class ResultAds : public LevelScreensTest {
   void TearDown() override {
     if (AdsControl::Instance) Engine::DestroyImmediate(AdsControl::Instance->node());
     if (ADSManager::Inst) Engine::DestroyImmediate(ADSManager::Inst->node());
-    LSClock::Override(nullptr);
-    LevelScreensTest::TearDown();
+    LevelScreensTest::TearDown();  // the clock goes back with the other seams
   }
   DesktopAdPresenter* Presenter() { return manager->Presenter(); }
 

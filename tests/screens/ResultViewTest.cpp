@@ -136,7 +136,7 @@ TEST_F(ResultTest, ListAndHomeLeaveTheResultAtOnce) {
   PlayAndWin("1003", 3);
   AfterShow();
   TapPath(Window<ResultView>(), "Top/btn_back");
-  EXPECT_EQ(homeOpened, 1);
+  EXPECT_NE(Window<HomeView>(), nullptr);
   EXPECT_EQ(Window<ResultView>(), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "profile/Utils.h"
 #include "tests/support/UiTap.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -55,6 +56,7 @@ void Write(const fs::path& file, const std::string& text) {
 }  // namespace
 
 void ScreensTest::SetUp() {
+  ResetGameGlobals();
   EngineTest::SetUp();
   RegisterRenderComponents();
   ui::RegisterUiComponents();
@@ -85,6 +87,7 @@ void ScreensTest::TearDown() {
   EngineTest::TearDown();
   Resources::SetRoot(oldRoot_);
   Templates::ClearCache();
+  ResetGameGlobals();
 }
 
 Vec2 ScreensTest::ScreenCentre(Node* uiNode) { return ScreenCentreOf(uiNode); }

@@ -14,7 +14,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/objects/LevelComponents.h"
-#include "scene/GameSceneHooks.h"
+#include "hud/HudComponents.h"
 #include "mechanisms/MechanismKinds.h"
 #include "ads/ADSManager.h"
 #include "ads/DesktopAdPresenter.h"
@@ -37,7 +37,7 @@ class SkinVideoUnlock : public HomeTest {
     RegisterMechanismComponents();
     RegisterWaterKinds();
     RegisterEveryKind();
-    GameSceneHooks::Get().openLevelUIView = [](LevelData&, StartType) {};
+    RegisterHudComponents();
     // The desktop ads' own windows, beside the screens' templates.
     std::filesystem::create_directory_symlink(std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "UI" / "Ads",
                                               Resources::Root() / "UI" / "Ads");
@@ -47,7 +47,6 @@ class SkinVideoUnlock : public HomeTest {
     ASSERT_NE(ads->Presenter(), nullptr);
   }
   void TearDown() override {
-    GameSceneHooks::Get().openLevelUIView = nullptr;
     LevelStage::DestroyWorld(false);
     if (ads) Engine::DestroyImmediate(ads->node());
     ADSManager::ResetState();

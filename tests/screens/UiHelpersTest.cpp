@@ -13,6 +13,7 @@
 #include "windows/DelayToDo.h"
 #include "windows/QuitView.h"
 #include "windows/UiUtils.h"
+#include "level/Seams.h"
 #include "windows/WindowFit.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(ScreensTest, TallScreensLowerTheWindowsTopEdgeBy88Units) {
 
 TEST_F(ScreensTest, AFittedWindowKeepsTheDesignWholeOffTheBannerAndFollowsResizes) {
   BannerStrip banner{100, true};
-  WindowFit::bannerSource = [&banner] { return banner; };
+  Seams::Get().screens.bannerStrip.Set([&banner] { return banner; });
   auto* view = UIManager::OpenWindow<QuitView>();
   ASSERT_NE(view, nullptr);
   auto* fit = view->node()->GetComponent<WindowFit>();
@@ -83,7 +84,6 @@ TEST_F(ScreensTest, AFittedWindowKeepsTheDesignWholeOffTheBannerAndFollowsResize
     }
   }
   view->Close();
-  WindowFit::bannerSource = nullptr;
 }
 
 TEST(RandomIndex, FollowsTheWeightsAndNeverPicksAZeroWeight) {

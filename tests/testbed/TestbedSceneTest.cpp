@@ -18,9 +18,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/Primitives.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 
@@ -31,11 +31,15 @@ using testbed::TestbedRun;
 
 class TestbedTest : public EngineTest {
  protected:
+  void SetUp() override {
+    ResetGameGlobals();
+    EngineTest::SetUp();
+  }
   void TearDown() override {
     run_.reset();
     EngineTest::TearDown();
     EntitiesFactory::ResetKinds();
-    LevelStageHooks::Get() = {};
+    ResetGameGlobals();
   }
 
   /// The scene, up; null (a failure) when it does not build.

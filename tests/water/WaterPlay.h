@@ -16,12 +16,10 @@
 #include "engine/ui/UiComponents.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "scene/PBase.h"
 #include "profile/UserModel.h"
 #include "windows/ScreensCoreComponents.h"
@@ -29,6 +27,7 @@
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 
@@ -48,6 +47,7 @@ inline std::string Doc(const std::vector<std::string>& records) {
 class PlayTest : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     Store::Open(TempDir() / "profile.db");
     RegisterPhysicsComponents();
@@ -61,20 +61,18 @@ class PlayTest : public EngineTest {
     kinds::Register_Bathtub();
     SceneSetting::Reload();
     PBase::ResetCorners();
-    GameSceneHooks::Get() = {};
-    GameSceneHooks::Get().openHomeView = [] {};
-    RegisterGameScene();
+    RegisterGameScene(FirstScreen::Nothing);
     engine().LoadScene("GameScene");
     engine().RunFrames(1);
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);
-    GameSceneHooks::Get() = {};
     Time::setTimeScale(1);
     EngineTest::TearDown();
     UserModel::DestroyInst();
     Store::Close();
     SceneSetting::Reload();
+    ResetGameGlobals();
   }
 
   /// Builds a play stage for the document, as a start button does.

@@ -20,7 +20,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "level/LevelStage.h"
-#include "level/LevelStageHooks.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/NumberFormat.h"
@@ -29,6 +28,7 @@
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
 #include "water/WaterPoolKind.h"
+#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {
@@ -36,6 +36,7 @@ namespace {
 class WaterPoolTest : public EngineTest {
  protected:
   void SetUp() override {
+    ResetGameGlobals();
     EngineTest::SetUp();
     RegisterPhysicsComponents();
     RegisterRenderComponents();
@@ -44,13 +45,13 @@ class WaterPoolTest : public EngineTest {
     RegisterWaterPoolKind();
     kinds::Register_Water2D();
     SceneSetting::Reload();
-    LevelStageHooks::Get() = {};
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);
     LevelStage::DestroyWorld(true);
     EngineTest::TearDown();
     EntitiesFactory::ResetKinds();
+    ResetGameGlobals();
   }
 
   static std::string Pool(float sx, float sy, float px, float py, const std::string& variant = "") {

@@ -18,10 +18,9 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
+#include "level/Seams.h"
 #include "scene/GameScene.h"
-#include "scene/GameSceneHooks.h"
 #include "scene/PBase.h"
-#include "mechanisms/InteractObjHooks.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "profile/UserModel.h"
 #include "tools/solver/StopSignal.h"
@@ -58,21 +57,19 @@ LevelSession::LevelSession(std::string key, std::string json, uint32_t seed) {
   PrepareHeadless();
   Random::Seed(seed);
   engine_ = std::make_unique<Engine>(EngineConfig{});
+  Seams::Get().Reset();
   RegisterGameComponents();
   RegisterGameKinds();
   SceneSetting::Reload();
   PBase::ResetCorners();
   // No windows: the run is about the level alone, and a result or restart
   // window would only tear the stage down under the plan.
-  GameSceneHooks& hooks = GameSceneHooks::Get();
-  hooks = {};
-  hooks.openHomeView = [] {};
-  hooks.openLevelUIView = [](LevelData&, StartType) {};
-  hooks.closeLevelUIView = [] {};
-  hooks.openResultView = [](LevelData&) {};
-  hooks.openThreeStarView = [](LevelData&) {};
-  InteractObjHooks::Get() = {};
-  RegisterGameScene();
+  Seams& seams = Seams::Get();
+  seams.hud.openLevelUIView.Set([](LevelData&, StartType) {});
+  seams.hud.closeLevelUIView.Set([] {});
+  seams.screens.openResultView.Set([](LevelData&) {});
+  seams.screens.openThreeStarView.Set([](LevelData&) {});
+  RegisterGameScene(FirstScreen::Nothing);
   engine_->LoadScene("GameScene");
   engine_->RunFrames(1);
   InstallLevelObjectPicker();
@@ -85,10 +82,10 @@ LevelSession::LevelSession(std::string key, std::string json, uint32_t seed) {
 
 LevelSession::~LevelSession() {
   LevelStage::DestroyWorld(false);
-  GameSceneHooks::Get() = {};
   Time::setTimeScale(1);
   engine_.reset();
   UserModel::DestroyInst();
+  Seams::Get().Reset();
   SceneSetting::Reload();
 }
 
