@@ -1,7 +1,7 @@
 // Start-up registration of the water subsystem. Call both once, after
 // RegisterLevelComponents() (docs/play.md):
 //   RegisterWaterComponents();  // "DynamicParticle", "RealTimeParticle", "DuckAnimator" for templates
-//   RegisterWaterKinds();       // the emitter with the stage (the kinds' classes: BRIMTIDE_KIND)
+//   RegisterWaterKinds();       // the stage's emitter seams (Duck's and Bathtub's classes: BRIMTIDE_KIND)
 #pragma once
 
 namespace bt {

@@ -28,7 +28,7 @@ void RegisterGameComponents() {
 }
 
 void RegisterGameKinds() {
-  RegisterEveryKind();
+  RegisterEveryKind();  // each row of the table of kinds, its class from its own file
   RegisterWaterKinds();
   RegisterHintKinds();
 }
