@@ -4,8 +4,8 @@
 // breakable shows deeper cracks as water knocks it, and a conveyor's belt runs.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "app/game/EveryKind.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/BakedLayer.h"
 #include "engine/render/Camera.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "app/game/EveryKind.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/physics/PhysicsComponents.h"
 #include "app/game/EveryKind.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
