@@ -109,9 +109,11 @@ std::vector<std::pair<Vec2, Vec2>> CrackSegments(const ShapeSpec& s, const Shape
   return out;
 }
 
-// How much of mark m covers pixel p (0..1).
-float MarkCover(const ShapeSpec& s, const ShapeMark& m, Vec2 p, const std::vector<std::pair<Vec2, Vec2>>& cracks) {
+// How much of mark m covers the face pixel at `face` (0..1).
+float MarkCover(const ShapeSpec& s, const ShapeMark& m, Vec2 face, const std::vector<std::pair<Vec2, Vec2>>& cracks) {
   float step = std::max(m.spacing, 1.0f);
+  // Repeating patterns are laid from their offset; the rest keep to the face.
+  const Vec2 p = face + m.offset;
   switch (m.kind) {
     case MarkKind::Grain: {
       // Long wavy lines whose phase drifts from line to line, like planed boards.
@@ -137,7 +139,7 @@ float MarkCover(const ShapeSpec& s, const ShapeMark& m, Vec2 p, const std::vecto
       return Mathf::Clamp01(m.width - std::sqrt(dx * dx + dy * dy) + 0.5f);
     }
     case MarkKind::Swirl: {
-      Vec2 c{p.x - s.width * 0.5f, p.y - s.height * 0.5f};
+      Vec2 c{face.x - s.width * 0.5f, face.y - s.height * 0.5f};
       float r = c.Length();
       float turn = std::atan2(c.y, c.x) / kTau;
       // Arms of an Archimedean spiral: r = step × (turn + k / count).
@@ -148,18 +150,18 @@ float MarkCover(const ShapeSpec& s, const ShapeMark& m, Vec2 p, const std::vecto
     }
     case MarkKind::Cracks: {
       float d = 1e9f;
-      for (auto& [a, b] : cracks) d = std::min(d, SegmentDistance(p, a, b));
+      for (auto& [a, b] : cracks) d = std::min(d, SegmentDistance(face, a, b));
       return LineCover(d, m.width);
     }
     case MarkKind::Highlight: {
       float band = std::max(s.height * m.size, 1.0f);
       float top = s.height - s.outline;
-      return Mathf::Clamp01((p.y - (top - band)) / band);
+      return Mathf::Clamp01((face.y - (top - band)) / band);
     }
     case MarkKind::Sheen: {
       Vec2 at{s.width * m.at.x, s.height * m.at.y};
       float radius = std::max(std::min(s.width, s.height) * m.size, 1.0f);
-      float t = Mathf::Clamp01(1 - (p - at).Length() / radius);
+      float t = Mathf::Clamp01(1 - (face - at).Length() / radius);
       return t * t * (3 - 2 * t);
     }
   }
@@ -236,6 +238,7 @@ Result<ShapeSpec> ShapeSpec::FromJson(const Json& j) {
       m.seed = fields::Int(mj, "seed", m.seed);
       m.size = fields::Float(mj, "size", m.size);
       m.at = fields::Vector2(mj, "at", m.at);
+      m.offset = fields::Vector2(mj, "offset", m.offset);
       if (m.spacing <= 0 || m.width < 0) return R::Fail("a mark's spacing must be positive and its width not negative");
       s.marks.push_back(m);
     }
@@ -268,7 +271,7 @@ std::string ShapeSpec::Key() const {
     o << static_cast<int>(m.kind) << ':';
     col(m.color);
     o << m.spacing << ',' << m.width << ',' << m.length << ',' << m.angle << ',' << m.count << ',' << m.seed << ','
-      << m.size << ',' << m.at.x << ',' << m.at.y << '|';
+      << m.size << ',' << m.at.x << ',' << m.at.y << ',' << m.offset.x << ',' << m.offset.y << '|';
   }
   o << ';';
   col(fill);

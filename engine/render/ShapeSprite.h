@@ -43,6 +43,10 @@ struct ShapeMark {
   float size = 0.3f;
   /// Sheen: the spot's centre as a share of width and height.
   Vec2 at{0.3f, 0.7f};
+  /// Grain, bricks, tiles, stripes, dots: where on the pattern the face's
+  /// lower-left pixel lies, pixels. A piece laid beside another, shifted by
+  /// the distance between their lower-left corners, continues its marks.
+  Vec2 offset{0, 0};
 };
 enum class GradientDirection { None, Vertical, Horizontal };
 

@@ -20,6 +20,7 @@
 #include "level/StageBackdrop.h"
 #include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/WindowShapes.h"
 
 namespace bt::test {
 namespace {
@@ -129,6 +130,42 @@ TEST_F(EditorSceneryTest, TheSceneryIsOneBakedPictureThatIsNotRedrawnFrameAfterF
     Draw();
   }
   EXPECT_EQ(baked->Bakes(), bakes) << "baked again although the view stayed";
+}
+
+// The author's window may take any shape from an upright 9:21 phone to a
+// 21:9 monitor; the widened editing view shows more than play does, and the
+// scenery still reaches every edge of it, so the baked picture is copied.
+TEST_F(EditorSceneryTest, TheSceneryFillsTheEditingViewAtEveryWindowShape) {
+  struct Restore {
+    ~Restore() { Screen::SetSize(768, 1024); }
+  } restore;
+  for (const char* key : {"1001", "1011"}) {
+    CopyBuiltInLevel(key);
+    Load(key);
+    ASSERT_NE(Scenery(), nullptr) << key;
+    auto* baked = Scenery()->GetComponent<BakedLayer>();
+    ASSERT_NE(baked, nullptr);
+    ASSERT_TRUE(EditorScene::Inst->showWidenedArea);
+    // A clear colour no scenery has: every pixel of it on screen is bare.
+    Camera::main()->backgroundColor = {1, 0, 1, 1};
+    for (WindowShape s : WindowShapes()) {
+      SCOPED_TRACE(std::string(key) + " at " + s.Name());
+      Screen::SetSize(s.w, s.h);
+      engine().RunFrames(2);
+      const Image shot = Draw();
+      ASSERT_EQ(shot.width(), s.w);
+      EXPECT_TRUE(baked->Copying()) << "the scenery does not cover the editing view";
+      int bare = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+          const Rgba8 p = shot.At(x, y);
+          bare += p.r == 255 && p.g == 0 && p.b == 255;
+        }
+      EXPECT_EQ(bare, 0) << "bare pixels in the editing view";
+    }
+    Screen::SetSize(768, 1024);
+    engine().RunFrames(2);
+  }
 }
 
 // The scenery is no part of the level: a tap on it selects nothing, the

@@ -139,8 +139,8 @@ TEST_F(ArtLookTest, BakedSceneryLooksTheSameAsItsLayersAndIsRedrawnOnlyWhenTheVi
   frame();
   EXPECT_EQ(baked->Bakes(), bakes + 1);
   EXPECT_TRUE(baked->Copying());
-  // A landscape window is wider than the scenery: the layers are drawn one by one.
-  Screen::SetSize(2400, 800);
+  // A window far wider than 21:9 is wider than the scenery: the layers are drawn one by one.
+  Screen::SetSize(4000, 800);
   Hold(2);
   frame();
   EXPECT_FALSE(baked->Copying());

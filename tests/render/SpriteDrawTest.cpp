@@ -146,6 +146,60 @@ TEST_F(RenderTest, EqualShapesShareOneTexture) {
   EXPECT_PIXEL(img, 2, 99, kBlue, 8);
 }
 
+// A piece of scenery laid beside another continues its marks when its
+// pattern is shifted by the distance between their lower-left corners: the
+// grain and tiles run on without a seam, the top highlight stays on the face.
+TEST_F(RenderTest, AMarkOffsetContinuesTheNeighboursPattern) {
+  ShapeSpec wide;
+  wide.kind = ShapeKind::Rect;
+  wide.width = 300;
+  wide.height = 60;
+  wide.fill = {0.5f, 0.8f, 0.4f, 1};
+  ShapeMark grain;
+  grain.kind = MarkKind::Grain;
+  grain.color = {0, 0, 0, 0.6f};
+  grain.spacing = 9;
+  grain.width = 3;
+  grain.length = 64;
+  ShapeMark tiles;
+  tiles.kind = MarkKind::Tiles;
+  tiles.color = {1, 1, 1, 0.5f};
+  tiles.spacing = 23;
+  tiles.width = 2;
+  ShapeMark light;
+  light.kind = MarkKind::Highlight;
+  light.color = {1, 1, 1, 0.4f};
+  light.size = 0.2f;
+  wide.marks = {grain, tiles, light};
+  const Image whole = ShapeSprite::Rasterize(wide);
+
+  ShapeSpec piece = wide;
+  piece.width = 100;
+  for (int i = 0; i < 2; ++i) piece.marks[i].offset = {170, 0};
+  const Image right = ShapeSprite::Rasterize(piece);
+  int differ = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const Rgba8 a = right.At(x, y), b = whole.At(170 + x, y);
+      differ += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+    }
+  EXPECT_EQ(differ, 0) << "the piece does not continue the face beside it";
+
+  // Without the offset the same piece starts the pattern afresh: it would show a seam.
+  for (auto& m : piece.marks) m.offset = {};
+  const Image fresh = ShapeSprite::Rasterize(piece);
+  differ = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) differ += fresh.At(x, y).r != whole.At(170 + x, y).r;
+  EXPECT_GT(differ, 300);
+  // The offset is part of the shape: equal shapes share a texture, shifted ones do not.
+  piece.marks[0].offset = {170, 0};
+  ShapeSpec same = piece;
+  EXPECT_EQ(ShapeSprite::Get(piece), ShapeSprite::Get(same));
+  same.marks[0].offset = {171, 0};
+  EXPECT_NE(ShapeSprite::Get(piece), ShapeSprite::Get(same));
+}
+
 TEST_F(RenderTest, FlipXMirrorsAboutThePivot) {
   Camera* cam = MakeCamera(64, 64, 10);
   Image img(2, 1);
