@@ -3,6 +3,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
+#include "level/factory/KindRegistration.h"
+
+BRIMTIDE_KIND(Balloon)
 
 namespace bt {
 

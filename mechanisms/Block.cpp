@@ -8,7 +8,10 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Block)
 
 namespace bt {
 

@@ -6,8 +6,11 @@
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
+#include "level/factory/KindRegistration.h"
 #include "mechanisms/ConveyorCollider.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Conveyor)
 
 namespace bt {
 

@@ -12,7 +12,10 @@
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Fan)
 
 namespace bt {
 

@@ -10,11 +10,14 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
 #include "mechanisms/ObjClickReceiver.h"
 #include "mechanisms/Rope.h"
 #include "platform/sound/Common.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(InteractObj)
 
 namespace bt {
 

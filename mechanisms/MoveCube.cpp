@@ -11,7 +11,10 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(MoveCube)
 
 namespace bt {
 

@@ -8,7 +8,10 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "mechanisms/PortalTransfer.h"
+
+BRIMTIDE_KIND(Portal, Portal::LinkPair)
 
 namespace bt {
 

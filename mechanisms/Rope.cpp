@@ -18,10 +18,13 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/InteractObj.h"
 #include "mechanisms/RecordInteger.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Rope)
 
 namespace bt {
 

@@ -15,9 +15,12 @@
 #include "level/factory/EntitiesFactory.h"
 #include "format/LevelLimits.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "mechanisms/Balloon.h"
 #include "mechanisms/RecordInteger.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Serration)
 
 namespace bt {
 

@@ -8,9 +8,12 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
 #include "mechanisms/CollisionReceive.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(Spring)
 
 namespace bt {
 

@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
+
+BRIMTIDE_KIND(TriggerObj, TriggerObj::LinkPair)
 
 namespace bt {
 

@@ -8,9 +8,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
 #include "level/LevelStage.h"
+#include "level/factory/KindRegistration.h"
 #include "platform/sound/Common.h"
 #include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
+
+BRIMTIDE_KIND(Bathtub)
 
 namespace bt {
 

@@ -8,10 +8,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
+#include "level/factory/KindRegistration.h"
 #include "scene/PBase.h"
 #include "platform/sound/Common.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckSkin.h"
+
+BRIMTIDE_KIND(Duck)
 
 namespace bt {
 

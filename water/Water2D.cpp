@@ -16,8 +16,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "level/factory/KindRegistration.h"
 #include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
+
+BRIMTIDE_KIND(Water2D)
 
 namespace bt {
 

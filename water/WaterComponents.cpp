@@ -7,9 +7,6 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
 #include "level/Seams.h"
-#include "level/factory/EntitiesFactory.h"
-#include "water/Bathtub.h"
-#include "water/Duck.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckFace.h"
 #include "water/DynamicParticle.h"
@@ -50,8 +47,6 @@ void RegisterWaterComponents() {
 }
 
 void RegisterWaterKinds() {
-  EntitiesFactory::RegisterKind<Duck>(ObjType::Duck);
-  EntitiesFactory::RegisterKind<Bathtub>(ObjType::Bathtub);
   Seams::Water& seams = Seams::Get().water;
   seams.attachEmitter.Set([](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); });
   seams.resetEmitterCount.Set([] {

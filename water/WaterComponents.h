@@ -1,7 +1,7 @@
 // Start-up registration of the water subsystem. Call both once, after
 // RegisterLevelComponents() (docs/play.md):
 //   RegisterWaterComponents();  // "DynamicParticle", "RealTimeParticle", "DuckAnimator" for templates
-//   RegisterWaterKinds();       // Duck and Bathtub with the factory; the emitter with the stage
+//   RegisterWaterKinds();       // the stage's emitter seams (Duck's and Bathtub's classes: BRIMTIDE_KIND)
 #pragma once
 
 namespace bt {

@@ -5,7 +5,6 @@
 #include "engine/resources/FieldTable.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Template.h"
-#include "level/factory/EntitiesFactory.h"
 #include "water/Water2D.h"
 
 namespace bt {
@@ -46,7 +45,6 @@ void ReadWater2D(Water2D& w, const Json& f, TemplateContext& ctx) {
 
 void RegisterWaterPoolKind() {
   ComponentRegistry::RegisterType<Water2D>("Water2D", ReadWater2D);
-  EntitiesFactory::RegisterKind<Water2D>(ObjType::Water2D);
 }
 
 }  // namespace bt

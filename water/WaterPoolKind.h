@@ -1,6 +1,6 @@
 // Start-up registration of the water pool: the "Water2D" component type that
-// the pool's templates carry, and its kind with the factory. Call once, after
-// RegisterLevelComponents() (docs/water-pool.md).
+// the pool's templates carry (its kind's class comes with BRIMTIDE_KIND in
+// Water2D.cpp). Call once, after RegisterLevelComponents() (docs/water-pool.md).
 #pragma once
 
 namespace bt {

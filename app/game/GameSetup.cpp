@@ -1,5 +1,6 @@
 #include "app/game/GameSetup.h"
 
+#include "app/game/EveryKind.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -20,16 +21,15 @@ void RegisterGameComponents() {
   RegisterAudioComponents();
   RegisterLevelComponents();
   RegisterWaterComponents();
-  RegisterWaterPoolKind();  // the pool's "Water2D" type comes with its kind
+  RegisterWaterPoolKind();  // the pool's "Water2D" type
   RegisterMechanismComponents();
   RegisterScreensCoreComponents();
   RegisterHintComponents();
 }
 
 void RegisterGameKinds() {
+  RegisterEveryKind();  // each row of the table of kinds, its class from its own file
   RegisterWaterKinds();
-  RegisterWaterPoolKind();
-  RegisterMechanismKinds();
   RegisterHintKinds();
 }
 

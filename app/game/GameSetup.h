@@ -6,7 +6,8 @@ namespace bt {
 
 /// Every component type a template may name, engine and game alike. Safe to call again.
 void RegisterGameComponents();
-/// Every level object kind's class with the factory (after RegisterGameComponents).
+/// Every level object kind's class with the factory, and the seams the stage plays the
+/// kinds through (after RegisterGameComponents).
 void RegisterGameKinds();
 
 }  // namespace bt

@@ -3,7 +3,8 @@
 // attaches the kind's class and names the node kind name + variant.
 //
 // Kinds' classes live in the subsystems that build on this one (water/,
-// mechanisms/), so each registers its class here at start:
+// mechanisms/); each kind's own file names its class once with BRIMTIDE_KIND
+// (KindRegistration.h), which calls RegisterKind when the game starts:
 //   EntitiesFactory::RegisterKind<Duck>(ObjType::Duck);
 // A kind with no class registered is created as a StandInObj, which keeps its
 // record and writes it back unchanged.

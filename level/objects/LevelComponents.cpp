@@ -3,9 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
-#include "level/factory/EntitiesFactory.h"
 #include "level/objects/EditObjData.h"
-#include "level/objects/Primitives.h"
 
 namespace bt {
 
@@ -46,7 +44,6 @@ void ReadEditObjData(EditObjData& e, const Json& f, TemplateContext& ctx) {
 
 void RegisterLevelComponents() {
   ComponentRegistry::RegisterType<EditObjData>("EditObjData", ReadEditObjData);
-  EntitiesFactory::RegisterKind<Primitives>(ObjType::Primitives);
 }
 
 }  // namespace bt

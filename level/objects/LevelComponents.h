@@ -1,6 +1,6 @@
-// Registers the level's template component types ("EditObjData") and the
-// factory's built-in kinds; call once at start, after the engine's own
-// Register...Components() (docs/level-objects.md).
+// Registers the level's template component types ("EditObjData"); call once
+// at start, after the engine's own Register...Components()
+// (docs/level-objects.md).
 #pragma once
 
 namespace bt {

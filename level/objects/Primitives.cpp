@@ -12,7 +12,10 @@
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
+
+BRIMTIDE_KIND(Primitives)
 
 namespace bt {
 

@@ -2,8 +2,6 @@
 
 #include "engine/resources/Template.h"
 #include "level/Seams.h"
-#include "level/factory/EntitiesFactory.h"
-#include "mechanisms/hints/HintObj.h"
 #include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "mechanisms/hints/QuickHint.h"
@@ -18,7 +16,6 @@ void RegisterHintComponents() {
 }
 
 void RegisterHintKinds() {
-  EntitiesFactory::RegisterKind<HintObj>(ObjType::HintObj);
   // A play stage that goes takes its hint display with it.
   Seams::Get().hints.closeHintView.Set([] {
     if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<HintView>();

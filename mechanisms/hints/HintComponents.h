@@ -1,8 +1,8 @@
-// Start-up registration of the hint objects and the hint windows. Call both
-// once, after RegisterScreensCoreComponents() and RegisterMechanismKinds():
+// Start-up registration of the hint windows. Call both once, after
+// RegisterScreensCoreComponents():
 //   RegisterHintComponents();  // HintView, HinttipsView, QuickHint for window templates
-//   RegisterHintKinds();       // HintObj for the factory (kind HintObj, 100), and the
-//                              // stage's seam that closes the hint display with the stage
+//   RegisterHintKinds();       // the stage's seam that closes the hint display with the stage
+// (HintObj's class reaches the factory by BRIMTIDE_KIND in HintObj.cpp.)
 #pragma once
 
 namespace bt {

@@ -9,8 +9,11 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/factory/KindRegistration.h"
 #include "profile/Utils.h"
 #include "level/objects/PropertySheet.h"
+
+BRIMTIDE_KIND(HintObj)
 
 namespace bt {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/EveryKind.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/audio/AudioComponents.h"
@@ -92,8 +93,8 @@ class LevelFlowTest : public EngineTest {
     RegisterMechanismComponents();
     RegisterScreensCoreComponents();
     RegisterHintComponents();
+    RegisterEveryKind();
     RegisterWaterKinds();
-    RegisterMechanismKinds();
     RegisterHintKinds();
     SceneSetting::Reload();
     PBase::ResetCorners();

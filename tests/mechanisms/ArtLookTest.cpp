@@ -4,6 +4,7 @@
 // breakable shows deeper cracks as water knocks it, and a conveyor's belt runs.
 #include <gtest/gtest.h>
 
+#include "app/game/EveryKind.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/BakedLayer.h"
@@ -34,7 +35,7 @@ class ArtLookTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     RegisterMechanismComponents();
-    RegisterMechanismKinds();
+    RegisterEveryKind();
     InstallLevelObjectPicker();  // as the game starts: taps reach breakable objects
   }
   /// A record with the object's own keys (`own` starts with ",").

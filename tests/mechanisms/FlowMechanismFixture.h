@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/game/EveryKind.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -21,7 +22,6 @@
 #include "mechanisms/MechanismKinds.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
-#include "water/WaterPoolKind.h"
 #include "tests/support/GameGlobals.h"
 
 namespace bt::test {
@@ -38,8 +38,7 @@ class FlowMechanismTest : public EngineTest {
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
     RegisterMechanismComponents();
-    RegisterMechanismKinds();
-    RegisterWaterPoolKind();
+    RegisterEveryKind();
     SceneSetting::Reload();
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game/EveryKind.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -27,7 +28,7 @@ void MechStageTest::SetUp() {
   EntitiesFactory::ResetKinds();
   RegisterLevelComponents();
   RegisterMechanismComponents();
-  RegisterMechanismKinds();
+  RegisterEveryKind();
   RegisterWaterComponents();  // the duck template's own parts
   SceneSetting::Reload();
 }

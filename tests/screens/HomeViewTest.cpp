@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/EveryKind.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
@@ -141,7 +142,7 @@ class HomeStartTest : public HomeTest {
     RegisterWaterComponents();
     RegisterMechanismComponents();
     RegisterWaterKinds();
-    RegisterMechanismKinds();
+    RegisterEveryKind();
     RegisterHudComponents();
     // The HUD reports how its level started.
     Seams::Get().analytics.track.Set([this](std::string_view event, const std::vector<TrackValue>& values) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game/EveryKind.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +36,7 @@ class SkinVideoUnlock : public HomeTest {
     RegisterWaterComponents();
     RegisterMechanismComponents();
     RegisterWaterKinds();
-    RegisterMechanismKinds();
+    RegisterEveryKind();
     RegisterHudComponents();
     // The desktop ads' own windows, beside the screens' templates.
     std::filesystem::create_directory_symlink(std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "UI" / "Ads",

@@ -7,6 +7,7 @@
 #include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/render/Mesh.h"
 #include "level/factory/EntitiesFactory.h"
+#include "level/factory/KindRegistration.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Water2D.h"
 #include "water/WaterPoolKind.h"
@@ -19,6 +20,7 @@ class PoolFillTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     RegisterWaterPoolKind();
+    kinds::Register_Water2D();
   }
   void TearDown() override {
     PlayTest::TearDown();

@@ -17,6 +17,7 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
 #include "scene/GameScene.h"
 #include "scene/PBase.h"
@@ -55,6 +56,8 @@ class PlayTest : public EngineTest {
     RegisterLevelComponents();
     RegisterWaterComponents();
     RegisterWaterKinds();
+    kinds::Register_Duck();
+    kinds::Register_Bathtub();
     SceneSetting::Reload();
     PBase::ResetCorners();
     RegisterGameScene(FirstScreen::Nothing);

@@ -22,6 +22,7 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
+#include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
@@ -42,6 +43,7 @@ class WaterPoolTest : public EngineTest {
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
     RegisterWaterPoolKind();
+    kinds::Register_Water2D();
     SceneSetting::Reload();
   }
   void TearDown() override {

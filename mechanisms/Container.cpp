@@ -1,0 +1,5 @@
+#include "mechanisms/Container.h"
+
+#include "level/factory/KindRegistration.h"
+
+BRIMTIDE_KIND(Container)
