@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "editor/EditorScene.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/LimitedLog.h"
 #include "engine/core/Log.h"
 #include "engine/resources/AtomicFile.h"
@@ -159,12 +160,7 @@ std::string EditorData::PackFileName(const std::tm& t) {
 
 std::optional<int> EditorData::FirstLevelNumber() {
   const std::string& firstId = SceneSetting::inst().FristLevelId;
-  try {
-    size_t used = 0;
-    int first = std::stoi(firstId, &used);
-    if (used == firstId.size()) return first;
-  } catch (...) {
-  }
+  if (std::optional<int> first = ParseNumber<int>(firstId)) return first;
   Log::Error("<color=red>FristLevelId 不是整数:</color>" + firstId);
   return std::nullopt;
 }

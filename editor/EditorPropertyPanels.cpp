@@ -11,6 +11,7 @@
 
 #include "editor/EditorTransformBorder.h"
 #include "editor/EditorUi.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -49,19 +50,15 @@ std::string Trim(const std::string& s) {
 // (format/LevelLimits.h); "", "-", "2.5x", "nan" and 1e10 are not, so a
 // typed value the level could not load again never reaches the object.
 std::optional<float> Number(const std::string& text, ValueRange range) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  float v = std::strtof(text.c_str(), &end);
-  if (end == text.c_str() || *end || !range.Holds(v)) return std::nullopt;
+  std::optional<float> v = ParseNumber<float>(text);
+  if (!v || !range.Holds(*v)) return std::nullopt;
   return v;
 }
 
 std::optional<float> Whole(const std::string& text, ValueRange range) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end || !range.Holds(static_cast<float>(v))) return std::nullopt;
-  return static_cast<float>(v);
+  std::optional<long> v = ParseNumber<long>(text);
+  if (!v || !range.Holds(static_cast<float>(*v))) return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 bool IsRow(const EditableProperty& p) { return p.type == Type::Integer || p.type == Type::Decimal || p.type == Type::Text; }

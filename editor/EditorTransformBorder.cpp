@@ -8,6 +8,7 @@
 #include "editor/EditorScene.h"
 #include "editor/EditorUIWindow.h"
 #include "editor/EditorUi.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -127,10 +128,10 @@ void EditorTransformBorder::Init(const ViewArgs& args) {
   if (angle)
     angle->onEndEdit.Add([this](const std::string& text) {
       if (text.empty() || !target) return;
-      char* end = nullptr;
-      float r = std::strtof(text.c_str(), &end);
+      std::optional<float> typed = ParseNumber<float>(text);
       // Not a number, or an angle no level holds: the angle stays.
-      if (!end || *end || !limits::kRotation.Holds(r)) return;
+      if (!typed || !limits::kRotation.Holds(*typed)) return;
+      const float r = *typed;
       target->SetOriginalRotation({0, 0, r});
       target->node()->SetLocalEulerAngles({0, 0, r});
       moveTrans->SetLocalEulerAngles({0, 0, r});

@@ -10,6 +10,7 @@
 #include "editor/EditorScene.h"
 #include "editor/EditorTransformBorder.h"
 #include "editor/EditorUi.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -61,13 +62,7 @@ constexpr Color kPlayTint{0.30f, 0.80f, 0.35f, 1};
 constexpr Color kEditTint{0.90f, 0.30f, 0.30f, 1};
 
 // A whole decimal number with nothing around it; nullopt otherwise.
-std::optional<int> ParseWhole(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (!end || *end || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<int>(v);
-}
+std::optional<int> ParseWhole(const std::string& text) { return ParseNumber<int>(text); }
 
 void SetShown(Node* n, bool on) {
   if (n) n->SetActive(on);
