@@ -53,6 +53,20 @@ constexpr const char* kLevel =
     R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":0,"prefabType":"","type":"Primitives"},)"
     R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
 
+// The same basin with the small turning things beside it: a two-blade saw, a
+// pair of portal gates, a fan and a breakable, each drawn every frame.
+constexpr const char* kLevelWithMechanisms =
+    R"({"tutorialHint":"","root":[)"
+    R"({"sx":16,"sy":0.6,"r":0,"px":0,"py":-8,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":10,"r":0,"px":-8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":0.6,"sy":10,"r":0,"px":8,"py":-3,"prefabType":"Wall","type":"Primitives"},)"
+    R"({"sx":6,"sy":0.6,"r":20,"px":-2,"py":0,"prefabType":"","type":"Primitives"},)"
+    R"({"sx":1,"sy":1,"r":0,"px":-6,"py":4,"prefabType":"","type":"Serration","width":2,"bind":0},)"
+    R"({"r1":0,"px1":5,"py1":4,"r2":180,"px2":-5,"py2":7,"prefabType":"","type":"Portal"},)"
+    R"({"sx":1,"sy":1,"r":90,"px":6,"py":-1,"prefabType":"","type":"Fan","height":4,"width":1.3,"MaxForce":3,"MinForce":1},)"
+    R"({"sx":1,"sy":1,"r":0,"px":3,"py":5,"prefabType":"Fixed","type":"InteractObj","mass":1},)"
+    R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
+
 
 constexpr int kWarmFrames = 30;
 
@@ -68,8 +82,8 @@ void Stats(benchmark::State& state, std::vector<double>& ms, const char* name) {
 
 enum class Scenery { Baked, OneByOne, None };
 
-void FrameDrawn(benchmark::State& state, bool liquid, Scenery scenery = Scenery::Baked) {
-  bench::GamePourScene scene({kLevel, {-1, 6}, 0, liquid, "brimtide-bench-draw"});
+void FrameDrawn(benchmark::State& state, bool liquid, Scenery scenery = Scenery::Baked, const char* level = kLevel) {
+  bench::GamePourScene scene({level, {-1, 6}, 0, liquid, "brimtide-bench-draw"});
   // The chapter's scenery is baked into one picture; the other two cases
   // measure what that saves (each layer drawn every frame) and what it costs.
   if (Node* backdrop = LevelStage::CurStageInst ? LevelStage::CurStageInst->node()->FindChild("Backdrop") : nullptr) {
@@ -177,10 +191,14 @@ void BM_FrameDrawnDiscs(benchmark::State& state) { FrameDrawn(state, false); }
 void BM_FrameDrawnLiquid(benchmark::State& state) { FrameDrawn(state, true); }
 void BM_FrameDrawnLiquidSceneryOneByOne(benchmark::State& state) { FrameDrawn(state, true, Scenery::OneByOne); }
 void BM_FrameDrawnLiquidNoScenery(benchmark::State& state) { FrameDrawn(state, true, Scenery::None); }
+void BM_FrameDrawnLiquidMechanisms(benchmark::State& state) {
+  FrameDrawn(state, true, Scenery::Baked, kLevelWithMechanisms);
+}
 BENCHMARK(BM_FrameDrawnDiscs)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameDrawnLiquid)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameDrawnLiquidSceneryOneByOne)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameDrawnLiquidNoScenery)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameDrawnLiquidMechanisms)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace bt

@@ -1,5 +1,6 @@
 // How the world is drawn, checked the way a player meets it: each chapter's
-// scenery sits behind the level without a body, the duck squashes on landing
+// scenery sits behind the level without a body, the saw and the portals stand
+// out from either chapter's scenery at play size, the duck squashes on landing
 // while its collider and mass stay as the levels were solved with, a
 // breakable shows deeper cracks as water knocks it, and a conveyor's belt runs.
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include "mechanisms/CrackStages.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "mechanisms/MechanismKinds.h"
+#include "mechanisms/Portal.h"
+#include "mechanisms/Serration.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Duck.h"
 #include "water/DuckFace.h"
@@ -145,6 +148,59 @@ TEST_F(ArtLookTest, BakedSceneryLooksTheSameAsItsLayersAndIsRedrawnOnlyWhenTheVi
   frame();
   EXPECT_FALSE(baked->Copying());
   Screen::SetSize(768, 1024);
+}
+
+// Small things must read at the size the player sees them: inside the colliders'
+// box of the saw and of each portal gate, at least two pixels in five differ
+// plainly from the scenery drawn without the object. A faint, tiny or
+// see-through look (a grey blade on a pale wall, a swirl with no ring) fails.
+TEST_F(ArtLookTest, TheSawAndThePortalsStandOutFromTheSceneryAtPlaySize) {
+  const std::string level =
+      Doc({With(Rec("Serration", -4, 0), ",\"width\":2,\"bind\":0"), Rec("Primitives", 0, -8, 16, 0.5f),
+           Rec("Duck", 6, -6),
+           R"({"r1":0,"px1":3,"py1":0,"r2":90,"px2":-3,"py2":-5,"prefabType":"","type":"Portal"})"});
+  for (const char* key : {"1001", "1011"}) {  // the pale bathroom wall, the garden's sky
+    SCOPED_TRACE(key);
+    LevelStage* stage = PlayAs(key, level);
+    ASSERT_NE(stage, nullptr);
+    std::vector<Node*> objects;
+    for (size_t i = 0; i < stage->GameObjParent->ChildCount(); ++i) {
+      Node* n = stage->GameObjParent->GetChild(i);
+      if (n->GetComponent<Serration>() || n->GetComponent<Portal>()) objects.push_back(n);
+    }
+    ASSERT_EQ(objects.size(), 3u) << "a saw and two gates";
+    RenderSystem& rs = RenderSystem::Get();
+    rs.RenderFrame();
+    auto seen = rs.ReadScreen();
+    ASSERT_TRUE(seen) << seen.error();
+    for (Node* n : objects)
+      for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>()) r->SetEnabled(false);
+    rs.RenderFrame();
+    auto behind = rs.ReadScreen();
+    ASSERT_TRUE(behind) << behind.error();
+    const Camera* cam = Camera::main();
+    for (Node* n : objects) {
+      SCOPED_TRACE(n->name);
+      Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+      for (Collider2D* c : n->GetComponentsInChildren<Collider2D>(true)) {
+        Bounds2D b = c->GetBounds();
+        lo = {std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().y)};
+        hi = {std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().y)};
+      }
+      Vec3 a = cam->WorldToScreenPoint({lo.x, lo.y, 0}), b = cam->WorldToScreenPoint({hi.x, hi.y, 0});
+      int pixels = 0, standOut = 0;
+      for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+        for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+          Rgba8 p = seen->AtBottomUp(x, y), q = behind->AtBottomUp(x, y);
+          ++pixels;
+          standOut += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 120;
+        }
+      ASSERT_GT(pixels, 40) << "the footprint is too small to judge on screen";
+      EXPECT_GT(standOut * 5, pixels * 2) << standOut << " of " << pixels << " pixels stand out from the scenery";
+    }
+    LevelStage::DestroyWorld(false);
+    Hold(1);
+  }
 }
 
 TEST_F(ArtLookTest, TheDuckSquashesOnLandingWhileItsColliderAndMassStayTheSame) {
