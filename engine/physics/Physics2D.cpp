@@ -102,6 +102,20 @@ void QueryAabb(b2World& world, const b2AABB& box, F f) {
   world.QueryAABB(&q, box);
 }
 
+// Hits nearest first, equal fractions in the order found (as a stable sort),
+// through buffers kept between calls: std::stable_sort takes a temporary
+// buffer from the heap on every call, and a fan casts every frame.
+void SortByFraction(std::vector<RaycastHit2D>& hits) {
+  if (hits.size() < 2) return;
+  static thread_local std::vector<std::pair<float, uint32_t>> order;
+  static thread_local std::vector<RaycastHit2D> copy;
+  order.clear();
+  for (size_t i = 0; i < hits.size(); ++i) order.emplace_back(hits[i].fraction, static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end());
+  copy.assign(hits.begin(), hits.end());
+  for (size_t i = 0; i < hits.size(); ++i) hits[i] = copy[order[i].second];
+}
+
 bool OverlapsShape(const b2Shape& shape, const b2Transform& xf, b2Fixture* f) {
   const b2Transform& fx = f->GetBody()->GetTransform();
   for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
@@ -173,16 +187,19 @@ int Physics2D::BoxCastNonAlloc(Vec2 origin, Vec2 size, float angle, Vec2 directi
   Vec2 corners[4] = {Vec2{-h.x, -h.y}.Rotated(angle), Vec2{h.x, -h.y}.Rotated(angle), Vec2{h.x, h.y}.Rotated(angle),
                      Vec2{-h.x, h.y}.Rotated(angle)};
   b2PolygonShape box;
-  if (!shapes::MakePolygon({corners[0], corners[1], corners[2], corners[3]}, box)) return 0;
+  if (!shapes::MakePolygon(corners, box)) return 0;
   // The swept area is the hull of the box at both ends, built about the
   // origin and placed by the transform: far from the world's origin, corners
   // added to the origin in floats collapse into a line and Box2D aborts. The
   // hull is ours: Box2D's loops on nearly collinear corners of a thin box.
-  std::vector<Vec2> swept(corners, corners + 4);
+  // Kept between calls: a fan casts every frame, and the cast allocates nothing.
+  static thread_local std::vector<Vec2> swept, hull;
+  swept.assign(corners, corners + 4);
   if (len > b2_linearSlop)
     for (Vec2 c : corners) swept.push_back(c + d * len);
+  shapes::ConvexHull(swept, hull);
   b2PolygonShape sweep;
-  if (!shapes::MakePolygon(shapes::ConvexHull(swept), sweep)) return 0;
+  if (!shapes::MakePolygon(hull, sweep)) return 0;
 
   b2Transform start(ToB2(origin), b2Rot(0));
   b2AABB aabb;
@@ -216,7 +233,7 @@ int Physics2D::BoxCastNonAlloc(Vec2 origin, Vec2 size, float angle, Vec2 directi
     results.push_back(hit);
     return true;
   });
-  std::stable_sort(results.begin(), results.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  SortByFraction(results);
   return static_cast<int>(results.size());
 }
 

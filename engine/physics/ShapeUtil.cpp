@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace bt::shapes {
@@ -63,7 +64,7 @@ bool TryMerge(std::vector<Vec2>& piece, const std::vector<Vec2>& t) {
 }
 }  // namespace
 
-float SignedArea(const std::vector<Vec2>& p) {
+float SignedArea(std::span<const Vec2> p) {
   float a = 0;
   for (size_t i = 0; i < p.size(); ++i) a += Vec2::Cross(p[i], p[(i + 1) % p.size()]);
   return 0.5f * a;
@@ -89,9 +90,19 @@ std::vector<Vec2> Weld(const std::vector<Vec2>& points, bool closed) {
 }
 
 std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
+  std::vector<Vec2> hull;
+  ConvexHull(points, hull);
+  return hull;
+}
+
+void ConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull) {
+  hull.clear();
   std::erase_if(points, [](Vec2 p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
   std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (points.size() < 3) return points;
+  if (points.size() < 3) {
+    hull.assign(points.begin(), points.end());
+    return;
+  }
   // A corner that turns by less than this sine is taken as straight.
   constexpr float kStraight = 1e-4f;
   auto turnsLeft = [](Vec2 a, Vec2 b, Vec2 c) {
@@ -99,7 +110,6 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
     return Vec2::Cross(ab, bc) > kStraight * ab.Length() * bc.Length();
   };
   // Andrew's monotone chain: the lower hull left to right, the upper back.
-  std::vector<Vec2> hull;
   for (int pass = 0; pass < 2; ++pass) {
     const size_t floor = hull.size();
     for (size_t k = 0; k < points.size(); ++k) {
@@ -109,12 +119,22 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> points) {
     }
     hull.pop_back();  // the last point starts the other half
   }
-  return hull;
 }
 
-bool MakePolygon(const std::vector<Vec2>& points, b2PolygonShape& out) {
-  std::vector<Vec2> p = Weld(points, true);
-  if (p.size() < 3 || p.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+bool MakePolygon(std::span<const Vec2> points, b2PolygonShape& out) {
+  // Welded as Weld does, into a fixed array: a polygon has at most
+  // b2_maxPolygonVertices corners, so more kept points already fail.
+  std::array<Vec2, b2_maxPolygonVertices> kept;
+  size_t n = 0;
+  for (Vec2 q : points) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+    if (n > 0 && (q - kept[n - 1]).SqrLength() < kWeld * kWeld * 4) continue;
+    if (n == kept.size()) return false;
+    kept[n++] = q;
+  }
+  if (n > 1 && (kept[0] - kept[n - 1]).SqrLength() < kWeld * kWeld * 4) --n;
+  std::span<const Vec2> p(kept.data(), n);
+  if (p.size() < 3) return false;
   if (std::fabs(SignedArea(p)) < kMinArea) return false;
   // Box2D's hull drops points in a line; make sure three corners survive.
   int corners = 0;

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,9 +14,9 @@ namespace bt::shapes {
 
 /// Makes a convex polygon of 3..8 points; false (nothing set) when the points
 /// are too close together or in a line.
-bool MakePolygon(const std::vector<Vec2>& points, b2PolygonShape& out);
+bool MakePolygon(std::span<const Vec2> points, b2PolygonShape& out);
 /// Signed area, positive for counter-clockwise.
-float SignedArea(const std::vector<Vec2>& points);
+float SignedArea(std::span<const Vec2> points);
 bool IsConvex(const std::vector<Vec2>& ccw);
 /// Splits a simple polygon (any winding) into convex pieces of at most
 /// b2_maxPolygonVertices corners, counter-clockwise.
@@ -25,6 +26,9 @@ std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> points);
 /// points and abort (`m < 8`), so a polygon made from many points (a swept
 /// box) goes through here first.
 std::vector<Vec2> ConvexHull(std::vector<Vec2> points);
+/// The same into `hull` (cleared first); `points` is sorted in place. With
+/// buffers kept by the caller it allocates nothing once they have grown.
+void ConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull);
 /// Drops points closer than Box2D's weld distance to the previous kept one.
 std::vector<Vec2> Weld(const std::vector<Vec2>& points, bool closed);
 
