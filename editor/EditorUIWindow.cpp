@@ -16,9 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +30,7 @@
 #include "engine/ui/Toggle.h"
 #include "level/LevelStage.h"
 #include "level/StageBackdrop.h"
+#include "level/StageThumbnail.h"
 #include "level/factory/EntitiesFactory.h"
 #include "format/LevelLimits.h"
 #include "level/objects/ObjType.h"
@@ -497,17 +496,13 @@ void EditorUIWindow::SaveBtnClick() {
 }
 
 void EditorUIWindow::CaptureThumbnail(const std::string& key) {
-  Camera* cam = Camera::main();
-  if (!cam) {
-    Log::Error("<color=red>截图失败: 没有主相机</color>");
+  LevelStage* play = LevelStage::CurStageInst;
+  if (!play) {
+    Log::Error("<color=red>截图失败: 没有试玩关卡</color>");
     return;
   }
-  auto target = RenderTexture::Create(kThumbnailSize, kThumbnailSize);
-  auto previous = cam->targetTexture;
-  cam->targetTexture = target;
-  cam->Render();
-  cam->targetTexture = previous;
-  auto image = target->ReadPixels();
+  // Framed on the level's objects, as brimtide-solve frames the built-in ones.
+  auto image = StageThumbnail::Take(*play, kThumbnailSize);
   if (!image) {
     Log::Error("<color=red>截图失败:</color>" + image.error());
     return;

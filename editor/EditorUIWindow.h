@@ -11,6 +11,7 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorScenery.h"
 #include "engine/core/Math.h"
+#include "level/StageThumbnail.h"
 #include "windows/BaseView.h"
 
 namespace bt {
@@ -41,7 +42,7 @@ class EditorUIWindow : public BaseView {
   /// Seconds from the save's play stage to its thumbnail, and from there back to editing.
   static constexpr float kThumbnailDelay = 0.1f;
   /// Size of a thumbnail, pixels.
-  static constexpr int kThumbnailSize = 512;
+  static constexpr int kThumbnailSize = StageThumbnail::kSize;
 
   // Nodes, looked up when the window is created.
   Node* scrollTrans = nullptr;

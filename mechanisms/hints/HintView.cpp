@@ -1,5 +1,8 @@
 #include "mechanisms/hints/HintView.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/anim/Tweens.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelStage.h"
+#include "level/ObjectBounds.h"
 #include "mechanisms/InteractObj.h"
 #include "profile/Utils.h"
 #include "windows/UGUIEvent.h"
@@ -25,6 +29,27 @@ std::string HoldSecondsText(float seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(seconds));
   return text;
+}
+
+float OverlapArea(const Rect& a, const Rect& b) {
+  float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+  float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+Rect Around(const std::array<Vec2, 4>& p) {
+  float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+  for (const Vec2& q : p) {
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// How far the rectangle reaches past the room (a rectangle in the same space).
+float Overflow(const Rect& r, const Rect& room) {
+  return std::max(0.0f, room.x - r.x) + std::max(0.0f, r.xMax() - room.xMax()) + std::max(0.0f, room.y - r.y) +
+         std::max(0.0f, r.yMax() - room.yMax());
 }
 
 }  // namespace
@@ -42,9 +67,15 @@ void HintView::Awake() {
   }
   auto* rt = fingerImage->GetComponent<ui::RectTransform>();
   if (!rt) return;
-  // Real time: the finger must bounce while the game is frozen for it.
-  bounce_ = DOTo<Vec2>([rt] { return rt->anchoredPosition; }, [rt](Vec2 v) { rt->anchoredPosition = v; },
-                       Vec2{0, 0}, kBounceSeconds, fingerImage)
+  // Real time: the finger must bounce while the game is frozen for it. It
+  // moves along the hand's length, whichever way the hand is turned.
+  rt->anchoredPosition = handAxis_ * (bounceShare_ * kBounceDistance);
+  bounce_ = DOTo<float>([this] { return bounceShare_; },
+                        [this, rt](float share) {
+                          bounceShare_ = share;
+                          rt->anchoredPosition = handAxis_ * (share * kBounceDistance);
+                        },
+                        0.0f, kBounceSeconds, fingerImage)
                 .SetEase(Ease::InOutBack)
                 .SetLoops(-1, LoopType::Yoyo)
                 .SetIgnoreTimeScale();
@@ -112,23 +143,98 @@ void HintView::ShowPour(int i, const HintStep& step) {
   if (hold) hold->SetActive(true);
   if (finger) finger->SetActive(true);
   PlaceFinger(step.at);
-  KeepHoldPlateOnScreen();
+  PlaceHoldPlate();
   if (nextStep_ >= static_cast<int>(hintArr.size())) done_ = true;
 }
 
-void HintView::KeepHoldPlateOnScreen() {
+void HintView::PoseHand() {
+  auto* at = finger ? finger->GetComponent<ui::RectTransform>() : nullptr;
+  auto* picture = fingerImage ? fingerImage->GetComponent<ui::RectTransform>() : nullptr;
+  Node* frame = finger ? finger->Parent() : nullptr;
+  auto* area = frame ? frame->GetComponent<ui::RectTransform>() : nullptr;
+  if (!at || !picture || !area) return;
+  // The hand below-right of the point; mirrored, or above it, where the
+  // window's edge would cut it.
+  const Vec2 p = at->anchoredPosition;
+  const Rect r = area->rect();
+  const Rect room{r.x + kHoldPlateMargin, r.y + kHoldPlateMargin, r.width - 2 * kHoldPlateMargin,
+                  r.height - 2 * kHoldPlateMargin};
+  const float length = picture->sizeDelta.y + kBounceDistance, half = picture->sizeDelta.x * 0.5f;
+  const float s = std::sin(kHandTilt * kDeg2Rad), c = std::cos(kHandTilt * kDeg2Rad);
+  float best = -1;
+  for (Vec2 axis : {Vec2{s, -c}, Vec2{-s, -c}, Vec2{s, c}, Vec2{-s, c}}) {
+    Vec2 across{-axis.y, axis.x};
+    Vec2 end = p + axis * length;
+    float over = Overflow(Around({p + across * half, p - across * half, end + across * half, end - across * half}), room);
+    if (best < 0 || over < best - 0.5f) {
+      best = over;
+      handAxis_ = axis;
+    }
+    if (over <= 0) break;
+  }
+  // The picture hangs down from its tip: turned so that down runs along the axis.
+  fingerImage->SetLocalRotation(std::atan2(handAxis_.x, -handAxis_.y) * kRad2Deg);
+  picture->anchoredPosition = handAxis_ * (bounceShare_ * kBounceDistance);
+  picture->ForceUpdate();
+}
+
+void HintView::PlaceHoldPlate() {
   auto* plate = hold ? hold->GetComponent<ui::RectTransform>() : nullptr;
   auto* at = finger ? finger->GetComponent<ui::RectTransform>() : nullptr;
+  auto* picture = fingerImage ? fingerImage->GetComponent<ui::RectTransform>() : nullptr;
   Node* frame = finger ? finger->Parent() : nullptr;
   auto* area = frame ? frame->GetComponent<ui::RectTransform>() : nullptr;
   if (!plate || !at || !area) return;
-  // Near the level's side the plate slides inwards; the finger stays on its point.
-  float half = plate->rect().width * 0.5f, room = area->rect().width * 0.5f - kHoldPlateMargin;
-  float x = at->anchoredPosition.x;
-  float shift = 0;
-  if (x - half < -room) shift = -room - (x - half);
-  if (x + half > room) shift = room - (x + half);
-  plate->anchoredPosition = {shift, plate->anchoredPosition.y};
+  const Vec2 p = at->anchoredPosition;
+  const Rect r = area->rect();
+  const float w = plate->rect().width, h = plate->rect().height;
+  const Rect room{r.x + kHoldPlateMargin, r.y + kHoldPlateMargin, r.width - 2 * kHoldPlateMargin,
+                  r.height - 2 * kHoldPlateMargin};
+
+  // What the plate should leave uncovered, in the frame's space: the point's
+  // ring, the hand and the level's objects (labels included: they are read too).
+  const float ring = 80;
+  const Rect spot{p.x - ring, p.y - ring, 2 * ring, 2 * ring};
+  std::optional<Rect> hand;
+  if (picture) {
+    auto corners = picture->GetWorldCorners();
+    for (Vec2& q : corners) q = frame->InverseTransformPoint(q);
+    hand = Around(corners);
+  }
+  std::vector<Rect> objects;
+  Camera* main = Camera::main();
+  ui::Canvas* canvas = at->canvas();
+  if (LevelStage* stage = LevelStage::CurStageInst; stage && main && canvas)
+    for (const Rect& b : StageObjectBounds(*stage, true)) {
+      std::array<Vec2, 4> q{Vec2{b.x, b.y}, Vec2{b.xMax(), b.y}, Vec2{b.x, b.yMax()}, Vec2{b.xMax(), b.yMax()}};
+      for (Vec2& v : q)
+        v = frame->InverseTransformPoint(canvas->ScreenToWorld(main->WorldToScreenPoint({v.x, v.y, 0}).xy()));
+      objects.push_back(Around(q));
+    }
+  const Rect top{r.x, r.yMax() - kTopBand, r.width, kTopBand}, bottom{r.x, r.y, r.width, kBottomBand};
+
+  // Below, above, then on the side away from the hand, then beside it; each
+  // slid inside the window, and the one that covers least wins.
+  const float gapY = ring + h * 0.5f, gapX = ring + w * 0.5f;
+  const float away = handAxis_.x > 0 ? -1.0f : 1.0f;
+  const Vec2 offsets[] = {{0, -gapY}, {0, gapY}, {away * gapX, 0}, {-away * gapX, 0}};
+  Vec2 chosen = offsets[0];
+  float bestCost = -1;
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    Vec2 c = p + offsets[i];
+    c.x = std::clamp(c.x, room.x + w * 0.5f, std::max(room.x + w * 0.5f, room.xMax() - w * 0.5f));
+    c.y = std::clamp(c.y, room.y + h * 0.5f, std::max(room.y + h * 0.5f, room.yMax() - h * 0.5f));
+    Rect box{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    float cost = 4 * OverlapArea(box, spot) + 2 * OverlapArea(box, top) + 2 * OverlapArea(box, bottom);
+    if (hand) cost += 4 * OverlapArea(box, *hand);
+    for (const Rect& o : objects) cost += OverlapArea(box, o);
+    cost += (c - (p + offsets[i])).Length() * h * 0.25f + static_cast<float>(i);
+    if (bestCost < 0 || cost < bestCost) {
+      bestCost = cost;
+      chosen = c - p;
+    }
+  }
+  plate->anchoredPosition = chosen;
   plate->ForceUpdate();
 }
 
@@ -208,6 +314,7 @@ void HintView::PlaceFinger(Vec2 worldPos) {
   Node* frame = finger->Parent() ? finger->Parent() : node();
   rt->anchoredPosition = frame->InverseTransformPoint(uiWorld);
   rt->ForceUpdate();
+  PoseHand();
 }
 
 void HintView::ReleaseAllObjects() {

@@ -33,10 +33,13 @@ class HintView : public BaseView {
  public:
   /// The node "finger": placed over each step's position.
   Node* finger = nullptr;
-  /// Its child "finger": the picture that bounces.
+  /// Its child "finger": the pointing hand, drawn with its fingertip at the
+  /// top and the hand below it; turned so that the hand sits beside the point
+  /// (below-right where there is room), and bouncing along its length.
   Node* fingerImage = nullptr;
   /// Its child "hold": the plate that says how long a pour step asks to hold,
-  /// with the text "hold/Text".
+  /// with the text "hold/Text"; put beside the point where it covers neither
+  /// the hand nor the level's objects.
   Node* hold = nullptr;
   ui::Text* holdText = nullptr;
   /// The steps of the script.
@@ -44,8 +47,15 @@ class HintView : public BaseView {
 
   /// Seconds of each half of the finger's bounce (there, back).
   static constexpr float kBounceSeconds = 0.5f;
-  /// Least gap between the hold plate and the window's side, window units.
+  /// Least gap between the hold plate (or the hand) and the window's side, window units.
   static constexpr float kHoldPlateMargin = 16;
+  /// How far the hand travels along its length in a bounce, window units.
+  static constexpr float kBounceDistance = 36;
+  /// The hand's tilt from straight down, degrees.
+  static constexpr float kHandTilt = 40;
+  /// Bands at the window's top and bottom where the HUD's bar and the banner
+  /// sit: the plate goes there only when no other place is free.
+  static constexpr float kTopBand = 300, kBottomBand = 200;
 
   void Awake() override;
   /// Arguments are ignored: the script comes from the play stage.
@@ -75,7 +85,8 @@ class HintView : public BaseView {
   void ShowStep(int i, Vec2 pos);
   void ShowPour(int i, const HintStep& step);
   void OnPlayerTouch();
-  void KeepHoldPlateOnScreen();
+  void PlaceHoldPlate();
+  void PoseHand();
   void ListenToTouches();
   void StopListening();
   void ArmTarget(Vec2 pos);
@@ -84,6 +95,10 @@ class HintView : public BaseView {
   void ReleaseAllObjects();
 
   Tween bounce_;
+  /// Share of kBounceDistance the hand stands back from its place (1 → 0 → 1).
+  float bounceShare_ = 1;
+  /// Direction from the point to the hand, in the finger's parent's space.
+  Vec2 handAxis_{0, -1};
   bool running_ = false;
   bool pointing_ = false;
   bool pouring_ = false;

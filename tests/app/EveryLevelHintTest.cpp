@@ -39,6 +39,7 @@
 #include "profile/UserModel.h"
 #include "windows/UIManager.h"
 #include "tests/app/ShippedGame.h"
+#include "tests/mechanisms/FingerOnScreen.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 
@@ -129,6 +130,14 @@ class HintedGame : public ShippedGameTest {
     Vec3 want = Camera::main()->WorldToScreenPoint({step.at.x, step.at.y, 0});
     EXPECT_NEAR(at.x, want.x, 1.5f);
     EXPECT_NEAR(at.y, want.y, 1.5f);
+    // The hand points at the spot from beside it, whole on the screen.
+    EXPECT_FALSE(HandCovers(view->fingerImage, want.xy())) << "the hand covers the point to touch";
+    Rect hand = HandBox(view->fingerImage);
+    EXPECT_GT(hand.width, 0) << "no hand drawn";
+    EXPECT_GE(hand.x, 0) << "the hand is cut at the left";
+    EXPECT_LE(hand.xMax(), s.w) << "the hand is cut at the right";
+    EXPECT_GE(hand.y, 0) << "the hand is cut at the bottom";
+    EXPECT_LE(hand.yMax(), s.h) << "the hand is cut at the top";
     return at;
   }
 };
@@ -165,6 +174,9 @@ TEST_P(EveryLevelHint, TheFingerShowsEachStepInsideTheLevelAndThePlayerCanFollow
         Rect plate = Px(view->hold);
         EXPECT_GE(plate.x, 0) << "the hold plate is cut at the left";
         EXPECT_LE(plate.xMax(), shape.w) << "the hold plate is cut at the right";
+        Rect hand = HandBox(view->fingerImage);
+        bool apart = plate.xMax() <= hand.x || hand.xMax() <= plate.x || plate.yMax() <= hand.y || hand.yMax() <= plate.y;
+        EXPECT_TRUE(apart) << "the hold plate lies on the hand";
         int before = Water();
         Input::Get().Press(at);
         Frames(1);

@@ -2,11 +2,15 @@
 // a finger over the next breakable object, and only that object takes a tap.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "mechanisms/InteractObj.h"
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/HintView.h"
 #include "windows/UGUIEvent.h"
+#include "tests/mechanisms/FingerOnScreen.h"
 #include "tests/mechanisms/HintFixture.h"
 
 namespace bt::test {
@@ -205,6 +209,85 @@ TEST_F(HintViewTest, FingerBouncesOnRealTimeWhileFrozen) {
   RunSeconds(0.25f);
   Vec2 b = rt->anchoredPosition;
   EXPECT_GT((a - b).Length(), 1.0f) << "it moves with the game frozen";
+}
+
+// Where the player must tap stays in sight: the fingertip points at it from
+// the ring's edge and the hand sits beside it, turned away from the screen's
+// edges, through the whole bounce.
+TEST_F(HintViewTest, TheHandPointsAtTheSpotFromBesideItWhereverTheSpotIs) {
+  struct Case {
+    const char* where;
+    Vec2 at;
+    int handX, handY;  // which side of the spot the hand is on: +1 right/up, -1 left/down
+  };
+  for (const Case& c : {Case{"mid-screen", {0, 0}, +1, -1}, Case{"at the right edge", {7, 0}, -1, -1},
+                        Case{"low on the left", {-7, -9.3f}, +1, +1}, Case{"high on the right", {7, 9.3f}, -1, -1}}) {
+    SCOPED_TRACE(c.where);
+    char hint[64];
+    std::snprintf(hint, sizeof hint, "0.1:(%g,%g)", c.at.x, c.at.y);
+    Play(HintDocument(hint, Breakable(c.at.x, c.at.y)));
+    HintView* view = Open();
+    RunSeconds(0.2f);
+    ASSERT_TRUE(FingerShown(view));
+    const Vec2 spot = Camera::main()->WorldToScreenPoint({c.at.x, c.at.y, 0}).xy();
+    const float ring = view->finger->Find("ring")->GetComponent<ui::RectTransform>()->ScreenRect().width * 0.5f;
+    Node* shaft = view->fingerImage->Find("shaft");
+    ASSERT_NE(shaft, nullptr);
+    for (int frame = 0; frame < 70; ++frame) {  // a bounce there and back
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ASSERT_FALSE(HandCovers(view->fingerImage, spot)) << "the hand covers the spot";
+      Rect box = HandBox(view->fingerImage);
+      EXPECT_TRUE(box.x >= 0 && box.xMax() <= 768 && box.y >= 0 && box.yMax() <= 1024) << "the hand is cut by the screen";
+      // The fingertip: the middle of the shaft's top edge, which faces the spot.
+      auto corners = HandPieces(shaft).front();  // lower-left, upper-left, upper-right, lower-right
+      Vec2 tip = (corners[1] + corners[2]) * 0.5f, knuckle = (corners[0] + corners[3]) * 0.5f;
+      Vec2 along = (tip - knuckle).Normalized(), toSpot = (spot - tip).Normalized();
+      EXPECT_GT(along.x * toSpot.x + along.y * toSpot.y, 0.98f) << "the finger points elsewhere";
+      EXPECT_LT((spot - tip).Length(), 1.6f * ring) << "the fingertip is far from the spot";
+      Vec2 hand = box.center();
+      EXPECT_EQ(hand.x > spot.x ? 1 : -1, c.handX);
+      EXPECT_EQ(hand.y > spot.y ? 1 : -1, c.handY);
+      engine().Frame();
+    }
+    view->Close();
+    LevelStage::DestroyWorld(false);
+    engine().Frame();
+  }
+}
+
+// The plate that says how long to hold goes beside the spot where it hides
+// neither the hand nor the level: here a wall stands right under the spot.
+TEST_F(HintViewTest, TheHoldPlateKeepsOffTheHandAndTheObjectsByTheSpot) {
+  struct Case {
+    const char* where;
+    float x;
+  };
+  for (const Case& c : {Case{"mid-screen", 0}, Case{"at the left edge", -7}, Case{"at the right edge", 7}}) {
+    SCOPED_TRACE(c.where);
+    // A wall 0.6 wide and 3 high whose top is 1.7 below the spot.
+    char hint[64];
+    std::snprintf(hint, sizeof hint, "0.1:pour(%g,2,1.5)", c.x);
+    Play(HintDocument(hint, Record("Primitives", 0.6f, 3, 0, c.x, -1.2f, "", "Wall")));
+    UIManager::GetInst(false)->TouchEvent->node()->SetActive(true);
+    HintView* view = Open();
+    RunSeconds(0.2f);
+    ASSERT_TRUE(FingerShown(view));
+    ASSERT_TRUE(view->hold->ActiveInHierarchy());
+    Rect plate = view->hold->GetComponent<ui::RectTransform>()->ScreenRect();
+    Vec2 lo = Camera::main()->WorldToScreenPoint({c.x - 0.3f, -2.7f, 0}).xy();
+    Vec2 hi = Camera::main()->WorldToScreenPoint({c.x + 0.3f, 0.3f, 0}).xy();
+    Rect wall{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    Rect hand = HandBox(view->fingerImage);
+    auto apart = [](const Rect& a, const Rect& b) {
+      return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    EXPECT_TRUE(apart(plate, wall)) << "the plate covers the wall";
+    EXPECT_TRUE(apart(plate, hand)) << "the plate lies on the hand";
+    EXPECT_TRUE(plate.x >= 0 && plate.xMax() <= 768 && plate.y >= 0 && plate.yMax() <= 1024) << "the plate is cut";
+    view->Close();
+    LevelStage::DestroyWorld(false);
+    engine().Frame();
+  }
 }
 
 TEST(HintViewText, ToVector2) {

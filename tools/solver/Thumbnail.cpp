@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "level/LevelStage.h"
+#include "level/StageThumbnail.h"
 #include "level/objects/Primitives.h"
 #include "tools/solver/LevelRunner.h"
 
@@ -25,7 +26,9 @@ Result<bool> RenderThumbnail(const std::string& key, const std::string& json, co
   for (Primitives* obj : hints) Engine::Destroy(obj->node());
   session.RunFrames(kThumbnailFrames);
 
-  return SaveCameraPicture(file);
+  auto image = StageThumbnail::Take(*stage, kThumbnailSize);
+  if (!image) return Result<bool>::Fail(file.string() + ": " + image.error());
+  return SavePicture(*image, file);
 }
 
 Result<bool> SaveCameraPicture(const std::filesystem::path& file, int size) {
@@ -37,11 +40,14 @@ Result<bool> SaveCameraPicture(const std::filesystem::path& file, int size) {
   auto image = target->ReadPixels();
   cam->targetTexture = nullptr;
   if (!image) return Result<bool>::Fail(file.string() + ": " + image.error());
+  return SavePicture(*image, file);
+}
 
+Result<bool> SavePicture(const Image& image, const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return Result<bool>::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
-  return image->SavePNG(file);
+  return image.SavePNG(file);
 }
 
 }  // namespace bt::solver
