@@ -125,7 +125,32 @@ TEST(HintsCommand, WritesEachLevelsScriptOnceAndChecksItAfter) {
   EXPECT_EQ(Hints({"1099", "--levels", d}), 1) << "a level without a stored plan";
   EXPECT_EQ(Hints({"--levels", d, "--bogus"}), 2);
   EXPECT_EQ(Hints({"--levels", d, "--seeds", "0"}), 2);
+  // The fixture's levels are empty: no near miss of the hint wins.
+  EXPECT_EQ(Hints({"1016", "--levels", d, "--check", "--sweep"}), 0) << "without a floor the sweep only reports";
+  EXPECT_EQ(Hints({"1016", "--levels", d, "--check", "--sweep", "--sweep-floor", "1"}), 1);
+  EXPECT_EQ(Hints({"1016", "--levels", d, "--check", "--sweep-floor", "1"}), 2) << "a floor needs the sweep";
+  EXPECT_EQ(Hints({"1016", "--levels", d, "--check", "--sweep", "--sweep-floor", "16"}), 2);
   fs::remove_all(dir);
+}
+
+TEST(HintNearMisses, MoveTheFingerAndTheHoldAndDelayWhatFollows) {
+  auto steps = HintScript::Parse("1:pour(-4,9.5,2)+4:(1.5,2)+5:pour(3,9.5,0.1)");
+  ASSERT_TRUE(steps) << steps.error();
+  struct Case {
+    float dx;
+    int hold;
+    const char* script;
+  } cases[] = {
+      {0, 0, "1:pour(-4,9.5,2)+4:(1.5,2)+5:pour(3,9.5,0.1)"},
+      {0.25f, 12, "1:pour(-3.75,9.5,2.2)+4.2:(1.5,2)+5.2:pour(3.25,9.5,0.3)"},
+      // The second pour is shorter than the cut: it still pours one frame,
+      // and the first pour's shortfall moves the steps after it earlier.
+      {-0.25f, -12, "1:pour(-4.25,9.5,1.8)+3.8:(1.5,2)+4.8:pour(2.75,9.5,0.01666667)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(HintScript::Format(NearMiss(*steps, c.dx, c.hold)), c.script);
+  }
 }
 
 TEST(BuiltInLevels, EveryLevelCarriesTheHintItsStoredPlanGives) {

@@ -225,7 +225,7 @@ TEST_F(HintViewTest, TheHandPointsAtTheSpotFromBesideItWhereverTheSpotIs) {
     SCOPED_TRACE(c.where);
     char hint[64];
     std::snprintf(hint, sizeof hint, "0.1:(%g,%g)", c.at.x, c.at.y);
-    Play(HintDocument(hint, Breakable(c.at.x, c.at.y)));
+    Play(Document(Breakable(c.at.x, c.at.y), hint));
     HintView* view = Open();
     RunSeconds(0.2f);
     ASSERT_TRUE(FingerShown(view));
@@ -267,7 +267,7 @@ TEST_F(HintViewTest, TheHoldPlateKeepsOffTheHandAndTheObjectsByTheSpot) {
     // A wall 0.6 wide and 3 high whose top is 1.7 below the spot.
     char hint[64];
     std::snprintf(hint, sizeof hint, "0.1:pour(%g,2,1.5)", c.x);
-    Play(HintDocument(hint, Record("Primitives", 0.6f, 3, 0, c.x, -1.2f, "", "Wall")));
+    Play(Document(Record("Primitives", 0.6f, 3, 0, c.x, -1.2f, "", "Wall"), hint));
     UIManager::GetInst(false)->TouchEvent->node()->SetActive(true);
     HintView* view = Open();
     RunSeconds(0.2f);

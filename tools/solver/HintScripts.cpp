@@ -109,6 +109,22 @@ Plan PlanFor(const std::vector<HintStep>& steps) {
   return plan;
 }
 
+std::vector<HintStep> NearMiss(const std::vector<HintStep>& steps, float dx, int holdFrames) {
+  std::vector<HintStep> out;
+  float late = 0;  // seconds the steps so far ran past the shown times
+  for (HintStep s : steps) {
+    s.time = std::max(0.0f, s.time + late);
+    if (s.kind == HintStep::Kind::Pour) {
+      const float hold = std::max(1.0f / kFps, s.holdSeconds + holdFrames / kFps);
+      late += hold - s.holdSeconds;
+      s.holdSeconds = hold;
+      s.at.x += dx;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
 Result<std::string> WithHintScript(const std::string& json, const std::string& script) {
   using R = Result<std::string>;
   if (!JsonNestingWithin(json, limits::kMaxDocumentDepth)) return R::Fail("the level nests too deep to read");
@@ -133,9 +149,13 @@ namespace {
 
 int HintsUsage() {
   std::cerr << "usage: brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check] [--seeds N]\n"
+               "                            [--sweep] [--sweep-floor N]\n"
                "  writes each level's hint script, made from its stored plan, into levels/<key>.json\n"
                "  --check    write nothing; exit 1 when a document's hint differs from its plan's\n"
-               "  --seeds N  also follow each hint at once under the seeds 1..N and say how often it wins\n";
+               "  --seeds N  also follow each hint at once under the seeds 1..N and say how often it wins\n"
+               "  --sweep    also follow each hint a little off (x +-0.25, hold +-6/+-12 frames, 15 ways)\n"
+               "             and say how many of those win with three stars\n"
+               "  --sweep-floor N  with --sweep, exit 1 when a level's three-star near misses are fewer than N\n";
   return 2;
 }
 
@@ -146,6 +166,8 @@ int HintsCommand(int argc, char** argv) {
   std::filesystem::path levels, solutionsFile;
   bool check = false;
   int seeds = 0;
+  bool sweep = false;
+  int sweepFloor = 0;
   for (int i = 2; i < argc; ++i) {
     std::string s = argv[i];
     if (s == "--check") check = true;
@@ -154,11 +176,19 @@ int HintsCommand(int argc, char** argv) {
       if (!n) return HintsUsage();
       seeds = *n;
     }
+    else if (s == "--sweep") sweep = true;
+    else if (s == "--sweep-floor" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || n < 0 || n > kSweepVariants) return HintsUsage();
+      sweepFloor = static_cast<int>(n);
+    }
     else if (s == "--levels" && i + 1 < argc) levels = argv[++i];
     else if (s == "--solutions" && i + 1 < argc) solutionsFile = argv[++i];
     else if (!s.empty() && s[0] == '-') return HintsUsage();
     else keys.push_back(s);
   }
+  if (sweepFloor > 0 && !sweep) return HintsUsage();
   if (keys.empty()) keys = OfficialKeys();
   if (levels.empty()) {
     // An installed copy never rewrites the package's own documents.
@@ -229,6 +259,29 @@ int HintsCommand(int argc, char** argv) {
       }
       trials = "  wins " + std::to_string(wins) + "/" + std::to_string(seeds) + ", three stars " +
                std::to_string(threeStars) + "/" + std::to_string(seeds);
+    }
+    if (sweep) {
+      // How forgiving the hint is: a player's finger lands a few pixels off
+      // and lifts a little early or late. Played under the plan's own seed,
+      // so the count is the same on every run, and for as long as a player
+      // watches a duck that is still on its way.
+      int threeStars = 0;
+      RunOptions o;
+      if (it->second.seed != 0) o.seed = it->second.seed;
+      for (float dx : kSweepDx)
+        for (int dh : kSweepHolds) {
+          if (StopRequested()) break;
+          const Plan near = PlanFor(NearMiss(*steps, dx, dh));
+          o.settleFrames = std::max(play::kSettleFrames, kSweepWatchFrames - near.Frames());
+          RunResult r = RunPlan(key, *updated, near, o);
+          threeStars += r.won && r.stars >= 3 ? 1 : 0;
+        }
+      trials += "  sweep " + std::to_string(threeStars) + "/" + std::to_string(kSweepVariants);
+      if (threeStars < sweepFloor) {
+        std::cerr << "brimtide-solve: level " << key << ": only " << threeStars << " of " << kSweepVariants
+                  << " near misses of its hint win with three stars (the floor is " << sweepFloor << ")\n";
+        ok = false;
+      }
     }
     std::printf("%-6s %s%s%s\n", key.c_str(), script.c_str(), same ? "" : "  (written)", trials.c_str());
     std::fflush(stdout);

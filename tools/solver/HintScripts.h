@@ -33,12 +33,29 @@ Result<std::vector<HintStep>> HintStepsFor(const Plan& plan, int endFrame = 0);
 /// seconds, each tap step tapped when it shows.
 Plan PlanFor(const std::vector<HintStep>& steps);
 
+/// A player's near miss of the hint: every pour step's finger dx units aside
+/// and held holdFrames longer (shorter when negative, at least one frame),
+/// with the steps after a pour moved by as much as its hold changed, as a
+/// player who pours late also taps late.
+std::vector<HintStep> NearMiss(const std::vector<HintStep>& steps, float dx, int holdFrames);
+
+/// The near misses a hint should survive: the finger a quarter unit either
+/// side (about 6 px on a 768-wide screen) or where shown, held 12 or 6 frames
+/// shorter or longer or as shown. Fifteen in all.
+inline constexpr float kSweepDx[] = {-0.25f, 0.0f, 0.25f};
+inline constexpr int kSweepHolds[] = {-12, -6, 0, 6, 12};
+inline constexpr int kSweepVariants = 15;
+/// How long each near miss is played from the level's start (25 s), or eight
+/// seconds past its last step when that is later.
+inline constexpr int kSweepWatchFrames = 1500;
+
 /// The document with its "tutorialHint" set to script and every other byte as
 /// it was. The hint must be the document's first key, as the editor and the
 /// document writer put it; a document without one gets it in front.
 Result<std::string> WithHintScript(const std::string& json, const std::string& script);
 
 /// brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]
+///                     [--seeds N] [--sweep] [--sweep-floor N]
 int HintsCommand(int argc, char** argv);
 
 }  // namespace bt::solver

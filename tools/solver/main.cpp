@@ -78,7 +78,7 @@ bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key
 int Usage() {
   std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
                "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
-               "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check]\n"
+               "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check] [--seeds N] [--sweep]\n"
                "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
                "  --max-runs N      most plans tried per level (solve, default 400)\n"
                "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
