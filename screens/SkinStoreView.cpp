@@ -15,6 +15,7 @@
 #include "profile/Utils.h"
 #include "content/SkinObtainWay.h"
 #include "content/SkinTemplate.h"
+#include "content/StringsTemplate.h"
 #include "ads/ADSManager.h"
 #include "screens/NewSkinView.h"
 #include "screens/RenderTexManager.h"
@@ -140,7 +141,9 @@ void SkinStoreView::WatchVideo(const std::string& key) {
 }
 
 std::string SkinStoreView::NameOf(const SkinTemplate& skin) {
-  if (skin.aniIcon.empty()) return "Classic";  // the duck's own look
+  if (StringsTemplate::Tem(skin.NameKey())) return Utils::GetString(skin.NameKey()).value_or(skin.key);
+  // A skin without a name of its own: its look's, else its key.
+  if (skin.aniIcon.empty()) return skin.key;
   auto look = DuckSkinLook::Of(skin);
   return look && !look->name.empty() ? look->name : skin.key;
 }

@@ -84,8 +84,8 @@ TEST_F(SkinVideoUnlock, TheStoreListsEverySkinWithItsDuckNameAndVideos) {
   EXPECT_FALSE(At(store, "Panel/Empty")->ActiveSelf());
   struct Row {
     const char *key, *name, *label;
-  } rows[] = {{"101", "Classic", "使用中"},   {"102", "Mint", "观看视频0/1"},  {"103", "Midnight", "观看视频0/2"},
-              {"104", "Rose", "观看视频0/3"}, {"105", "Snow", "观看视频0/4"}, {"106", "Royal", "观看视频0/6"}};
+  } rows[] = {{"101", "经典", "使用中"}, {"102", "薄荷", "观看视频0/1"}, {"103", "午夜", "观看视频0/2"},
+              {"104", "玫瑰", "观看视频0/3"}, {"105", "雪花", "观看视频0/4"}, {"106", "皇家", "观看视频0/6"}};
   ASSERT_EQ(store->Items().size(), std::size(rows));
   for (const Row& r : rows) {
     std::string item = std::string("Panel/List/Content/Item") + r.key;
@@ -138,6 +138,7 @@ TEST_F(SkinVideoUnlock, WatchingVideosUnlocksASkinThatIsWornAtHomeAndInPlay) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->skin, SkinTemplate::Tem("103"));
   EXPECT_EQ(LookOn(dialog->node()->Find("mc")), "Midnight");
+  EXPECT_EQ(TextAt(dialog, "Panel/Name"), "午夜") << "the dialog names the skin it offers";
   TapNode(At(dialog, "Btn/Use"));
   EXPECT_EQ(UserModel::UsedSkinKey(), "103");
   EXPECT_EQ(Label(store, "103"), "使用中");
