@@ -4,10 +4,15 @@
 // and in the next level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
@@ -164,6 +169,47 @@ TEST_F(SkinVideoUnlock, WatchingVideosUnlocksASkinThatIsWornAtHomeAndInPlay) {
   engine().RunFrames(40);
   ASSERT_NE(LevelStage::CurStageInst, nullptr);
   EXPECT_EQ(LookOn(LevelStage::CurStageInst->GameObjParent->Find("Duck")), "Midnight");
+}
+
+// The store as drawn: every duck, accessory and all, sits inside its round
+// frame with a margin, and nothing of it reaches past the ring onto the row
+// or its name. The rows' ducks once spilled out: heads cut at the top, beaks
+// over the ring, tails over the rows' left borders.
+TEST_F(SkinVideoUnlock, EveryDuckSitsInsideItsFrame) {
+  HomeView* home = OpenHome();
+  TapNode(At(home, "SkinBtn"));
+  auto* store = Manager().GetOpenWindow<SkinStoreView>();
+  ASSERT_NE(store, nullptr);
+  engine().RunFrames(3);
+  RenderSystem::Get().RenderFrame();
+  auto shot = RenderSystem::Get().ReadScreen();
+  ASSERT_TRUE(shot) << shot.error();
+  std::string file = (MakeTempDir("skin-store") / "store.png").string();
+  ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(file));
+  std::printf("skin store: %s\n", file.c_str());
+  if (const char* keep = std::getenv("BRIMTIDE_KEEP_SHOTS")) {
+    EXPECT_TRUE(RenderSystem::Get().SaveScreenshot((std::filesystem::path(keep) / "skin-store.png").string()));
+  }
+  auto pixel = [&](Vec2 at) { return shot->AtBottomUp(static_cast<int>(at.x), static_cast<int>(at.y)); };
+  // The frame's and the row's own pale blue-white; a duck colour is not.
+  auto pale = [](Rgba8 c) { return c.r > 185 && c.g > 205 && c.b > 225; };
+  for (const SkinTemplate& skin : SkinTemplate::Dic()) {
+    if (skin.key == "105") continue;  // the snow-white duck is as pale as its frame
+    SCOPED_TRACE(skin.key);
+    Node* icon = At(store, ("Panel/List/Content/Item" + skin.key + "/Icon").c_str());
+    ASSERT_NE(icon, nullptr);
+    Rect r = icon->GetComponent<ui::RectTransform>()->ScreenRect();
+    Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    float radius = r.width * 0.5f;
+    for (int a = 0; a < 16; ++a) {
+      Vec2 dir{std::cos(a * 3.14159265f / 8), std::sin(a * 3.14159265f / 8)};
+      EXPECT_TRUE(pale(pixel(c + dir * (radius * 0.88f)))) << "the duck reaches the ring at " << a * 22.5f << "°";
+      EXPECT_TRUE(pale(pixel(c + dir * (radius * 1.06f)))) << "the duck spills past the ring at " << a * 22.5f << "°";
+    }
+    EXPECT_FALSE(pale(pixel(c))) << "the frame shows its duck";
+    Rect name = At(store, ("Panel/List/Content/Item" + skin.key + "/Name").c_str())->GetComponent<ui::RectTransform>()->ScreenRect();
+    EXPECT_GT(name.x, r.xMax() + 5) << "the name starts clear of the frame";
+  }
 }
 
 }  // namespace
