@@ -171,7 +171,7 @@ TEST_F(SkinVideoUnlock, WatchingVideosUnlocksASkinThatIsWornAtHomeAndInPlay) {
   EXPECT_EQ(LookOn(LevelStage::CurStageInst->GameObjParent->Find("Duck")), "Midnight");
 }
 
-// The store as drawn: every duck, accessory and all, sits inside its round
+// The store as drawn, over the home's sky and sea: every duck, accessory and all, sits inside its round
 // frame with a margin, and nothing of it reaches past the ring onto the row
 // or its name. The rows' ducks once spilled out: heads cut at the top, beaks
 // over the ring, tails over the rows' left borders.
@@ -193,6 +193,11 @@ TEST_F(SkinVideoUnlock, EveryDuckSitsInsideItsFrame) {
   auto pixel = [&](Vec2 at) { return shot->AtBottomUp(static_cast<int>(at.x), static_cast<int>(at.y)); };
   // The frame's and the row's own pale blue-white; a duck colour is not.
   auto pale = [](Rgba8 c) { return c.r > 185 && c.g > 205 && c.b > 225; };
+  // Around the panel the home's sky and sea show, dimmed, not a flat slate.
+  for (Vec2 corner : {Vec2{20, 1004}, Vec2{20, 150}}) {
+    Rgba8 c = pixel(corner);
+    EXPECT_TRUE(c.b > 140 && c.b > c.r + 60) << "no sky or sea behind the store at " << corner.x << "," << corner.y;
+  }
   for (const SkinTemplate& skin : SkinTemplate::Dic()) {
     if (skin.key == "105") continue;  // the snow-white duck is as pale as its frame
     SCOPED_TRACE(skin.key);
