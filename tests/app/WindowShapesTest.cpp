@@ -43,6 +43,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
+#include "content/SkinTemplate.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/HomeView.h"
@@ -356,9 +357,10 @@ TEST_P(WindowShapes, EveryWindowIsWholeAndClearOfTheBanner) {
   ExpectLaidOut(offer, "three-star", {"collectBtn", "NoBtn", "StarControl"}, {"collectBtn/@Collect", "NoBtn/@NoThanks"},
                 {{"collectBtn", "NoBtn"}, {"StarControl", "collectBtn"}});
   offer->Close();
-  auto* skin = UIManager::OpenWindow<NewSkinView>();
+  auto* skin = UIManager::OpenWindow<NewSkinView>(SkinTemplate::Tem("106"));
   engine().RunFrames(2);
-  ExpectLaidOut(skin, "new-skin", {"Btn/Use", "Btn/NoUse", "mc"}, {}, {{"Btn/Use", "Btn/NoUse"}, {"mc", "Btn"}});
+  ExpectLaidOut(skin, "new-skin", {"Btn/Use", "Btn/NoUse", "mc", "Panel/Name"}, {"Panel/Name"},
+                {{"Btn/Use", "Btn/NoUse"}, {"mc", "Btn"}, {"Panel/Name", "Btn"}});
   skin->Close();
   auto* money = UIManager::OpenWindow<MultMoneyView>();
   engine().RunFrames(2);
