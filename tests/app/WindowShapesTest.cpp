@@ -455,6 +455,7 @@ TEST_P(WindowShapes, TheHomeDuckFloatsOnTheSeaUnderItsButtons) {
 
 // The chapter and level lists keep their controls out of a tall phone's top
 // inset, but their backdrop reaches the screen's top edge: no pale strip.
+// A bubble of the backdrop once sat on the end of the chapter header.
 TEST_P(WindowShapes, TheListsBackdropsReachTheTopOfTheScreen) {
   Tap(Part(manager->GetOpenWindow<HomeView>(), "Panel/btn_level"), "level button");
   auto* chapters = manager->GetOpenWindow<ChapterView>();
@@ -464,6 +465,12 @@ TEST_P(WindowShapes, TheListsBackdropsReachTheTopOfTheScreen) {
   auto* list = manager->GetOpenWindow<LevelListView>();
   ASSERT_NE(list, nullptr);
   EXPECT_GE(Px(Part(list, "Bg")).yMax(), shape.h - 1) << "levels";
+  // The backdrop's bubbles stay off the header and the top bar.
+  for (int i = 0; i < 5; ++i) {
+    std::string bubble = "Bg/Bubble" + std::to_string(i);
+    ExpectApart(Part(list, bubble), Part(list, "Chapter"), bubble + " / chapter header");
+    ExpectApart(Part(list, bubble), Part(list, "Top/StarNum"), bubble + " / star total");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes),
