@@ -6,6 +6,8 @@ namespace bt {
 // no look document: an empty aniIcon). Every other skin is unlocked by
 // rewarded videos, `price` of them; its look is the document at
 // aniIcon + "/mc" (colours per part and accessories, docs/home-and-skins.md).
+// The store and the new-skin dialog name a skin by the interface text
+// NameKey() ("skin_101" ...), like every other text the player reads.
 void SkinTemplate::Fill(TableDictionary<SkinTemplate>& dic) {
   //        key    aniIcon       icon  price obtainWay yanPartical bodyPartical
   dic.Add({{}, "101", "", "", "0", 0, "", ""});

@@ -19,6 +19,9 @@ struct SkinTemplate : ContentTable<SkinTemplate> {
   std::string yanPartical;   ///< eye-effect template stem (the home screen adds "home"); "" = none
   std::string bodyPartical;  ///< body-effect resource
 
+  /// The interface text that names the skin for the player ("skin_" + key).
+  std::string NameKey() const { return "skin_" + key; }
+
   static void Fill(TableDictionary<SkinTemplate>& dic);
 };
 

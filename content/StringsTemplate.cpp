@@ -53,6 +53,13 @@ void StringsTemplate::Fill(TableDictionary<StringsTemplate>& dic) {
   dic.Add({{}, "@SaveProblem_Other", "无法打开存档文件"});
   // The hint display's pour step: how long to hold the finger down (HintView).
   dic.Add({{}, "hintHold", "按住 {0} 秒"});
+  // The duck skins' names (SkinTemplate::NameKey).
+  dic.Add({{}, "skin_101", "经典"});
+  dic.Add({{}, "skin_102", "薄荷"});
+  dic.Add({{}, "skin_103", "午夜"});
+  dic.Add({{}, "skin_104", "玫瑰"});
+  dic.Add({{}, "skin_105", "雪花"});
+  dic.Add({{}, "skin_106", "皇家"});
 }
 
 }  // namespace bt

@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "platform/sound/Common.h"
 #include "profile/UserModel.h"
 #include "content/SkinTemplate.h"
 #include "screens/SkinRenderer.h"
+#include "screens/SkinStoreView.h"
 #include "water/DuckSkin.h"
 
 namespace bt {
@@ -23,6 +25,7 @@ void NewSkinView::Awake() {
 void NewSkinView::Init(const ViewArgs& args) {
   if (const auto* row = args.Get<const SkinTemplate*>(0)) skin = *row;
   if (skin && skinRenderer) DuckSkin::ApplySkin(skinRenderer->node(), *skin);
+  if (auto* name = Find<ui::Text>("Panel/Name"); name && skin) name->text = SkinStoreView::NameOf(*skin);
   if (const auto* fn = args.Get<std::function<void(bool)>>(1)) UseAction = *fn;
   Common::PlaySoundEffect("SFX:award");
 }

@@ -1,11 +1,14 @@
 #include "screens/SkinStoreView.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ParseNumber.h"
 #include "engine/resources/Template.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +17,7 @@
 #include "profile/Utils.h"
 #include "content/SkinObtainWay.h"
 #include "content/SkinTemplate.h"
+#include "content/StringsTemplate.h"
 #include "ads/ADSManager.h"
 #include "screens/NewSkinView.h"
 #include "screens/RenderTexManager.h"
@@ -25,10 +29,26 @@ namespace bt {
 
 namespace {
 constexpr float kRowHeight = 212;
-// The duck of a level, framed whole in a row's preview.
-constexpr float kPreviewCameraSize = 0.7f;
-constexpr Vec3 kPreviewDuckPos{0.02f, 0.02f, 0};
+// The share of the preview's half-height the duck's longer half-side takes:
+// with its accessory it stays inside the round frame, a margin all round.
+constexpr float kPreviewFill = 0.62f;
+
+// What a duck's sprites cover, in world units (it stands at the origin).
+Rect DrawnBounds(Node* duck) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto* sr : duck->GetComponentsInChildren<SpriteRenderer>()) {
+    if (!sr->node()->ActiveInHierarchy()) continue;
+    Rect local = sr->LocalBounds();
+    const Affine2& m = sr->node()->WorldMatrix();
+    for (Vec2 c : {Vec2{local.x, local.y}, Vec2{local.xMax(), local.y}, Vec2{local.x, local.yMax()},
+                   Vec2{local.xMax(), local.yMax()}}) {
+      Vec2 w = m.Apply(c);
+      x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+    }
+  }
+  return x1 < x0 ? Rect{-0.5f, -0.5f, 1, 1} : Rect{x0, y0, x1 - x0, y1 - y0};
 }
+}  // namespace
 
 SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {
   if (skin.key == UserModel::UsedSkinKey()) return SkinState::InUse;
@@ -138,7 +158,9 @@ void SkinStoreView::WatchVideo(const std::string& key) {
 }
 
 std::string SkinStoreView::NameOf(const SkinTemplate& skin) {
-  if (skin.aniIcon.empty()) return "Classic";  // the duck's own look
+  if (StringsTemplate::Tem(skin.NameKey())) return Utils::GetString(skin.NameKey()).value_or(skin.key);
+  // A skin without a name of its own: its look's, else its key.
+  if (skin.aniIcon.empty()) return skin.key;
   auto look = DuckSkinLook::Of(skin);
   return look && !look->name.empty() ? look->name : skin.key;
 }
@@ -155,8 +177,13 @@ void SkinStoreView::ShowDuck(Node* item, const SkinTemplate& skin) {
   // A picture only: the preview duck takes no part in any physics.
   for (auto* body : d->GetComponentsInChildren<Rigidbody2D>(true)) body->SetSimulated(false);
   DuckSkin::ApplySkin(d, skin);
+  // Framed by what this skin draws: a crown or a bow moves the duck down or
+  // in so that the whole of it sits in the middle of the frame.
+  Rect drawn = DrawnBounds(d);
+  Vec2 centre = Vec2{drawn.x + drawn.width * 0.5f, drawn.y + drawn.height * 0.5f} - d->TransformPoint({0, 0});
+  float cameraSize = std::max(drawn.width, drawn.height) * 0.5f / kPreviewFill;
   if (RenderTexManager* previews = RenderTexManager::GetInstance()) {
-    if (!previews->InitForShowShop(d, image, kPreviewDuckPos, kPreviewCameraSize)) Engine::Destroy(d);
+    if (!previews->InitForShowShop(d, image, {-centre.x, -centre.y, 0}, cameraSize)) Engine::Destroy(d);
   } else {
     Engine::Destroy(d);
   }

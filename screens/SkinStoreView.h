@@ -36,7 +36,8 @@ class SkinStoreView : public BaseView {
   /// The price as a number; -1 (logged) when the row's price is not one.
   static int32_t Price(const SkinTemplate& skin);
 
-  /// The name a row shows: its look's name ("Classic" for the duck's own).
+  /// The name a row shows: the interface text NameKey() ("经典" for "101");
+  /// without one, the look's own name, else the key.
   static std::string NameOf(const SkinTemplate& skin);
 
   /// Gets a skin the way its row allows: coins when there are enough, videos

@@ -22,7 +22,7 @@ void Input::PreUpdate() {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
         pointer_ = e.position;
-        if (!down_) down_ = pressed_ = true;
+        if (!down_) down_ = pressed_ = true, pressAt_ = e.position;
         break;
       case InputEvent::Type::PointerMove:
         pointer_ = e.position;

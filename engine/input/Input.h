@@ -80,11 +80,14 @@ class Input : public EngineSystem {
   bool PointerPressedThisFrame() const { return pressed_; }
   bool PointerReleasedThisFrame() const { return released_; }
   Vec2 PointerPosition() const { return pointer_; }
+  /// Where the press of this frame went down; moves queued behind it in the
+  /// same frame carry the pointer on, but the press belongs to this spot.
+  Vec2 PointerPressPosition() const { return pressAt_; }
   Vec2 PointerDelta() const { return pointer_ - lastPointer_; }
 
  private:
   std::deque<InputEvent> queue_;
-  Vec2 pointer_{}, lastPointer_{};
+  Vec2 pointer_{}, lastPointer_{}, pressAt_{};
   bool down_ = false, pressed_ = false, released_ = false;
   bool keys_[static_cast<int>(Key::Count)] = {};
   bool keysDown_[static_cast<int>(Key::Count)] = {};

@@ -179,13 +179,18 @@ void EventSystem::PreUpdate() {
     p.pointerCurrentRaycast = lastHit_.node;
     // A press on a spot an overlay's control has just left reaches nothing;
     // a gesture whose control went away under the finger ends with it.
-    if (pressed && IsGuarded(pos)) swallowing_ = true;
+    if (pressed && IsGuarded(in->PointerPressPosition())) swallowing_ = true;
     if (!pressed && !swallowing_ && in->PointerDown() && PressTargetGone()) EndGesture();
     if (swallowing_) {
       if (released) swallowing_ = false;
     } else {
-      if (pressed) ProcessPress(lastHit_);
-      if (in->PointerDown()) ProcessDrag();
+      // A quick flick can press and move on in one frame: the press belongs
+      // to what was under the finger when it went down, and the move after
+      // it is a drag from there, never a press on what it ended over.
+      if (pressed) ProcessPress(in->PointerPressPosition() == pos ? lastHit_ : Raycast(in->PointerPressPosition()),
+                                in->PointerPressPosition());
+      // The last stretch of a drag may come with its release.
+      if (in->PointerDown() || released) ProcessDrag();
       if (released) ProcessRelease(lastHit_);
     }
     HandleEnterExit(lastHit_.node, lastHit_.camera);
@@ -195,13 +200,13 @@ void EventSystem::PreUpdate() {
   ProcessSelected();
 }
 
-void EventSystem::ProcessPress(const PointerHit& hit) {
+void EventSystem::ProcessPress(const PointerHit& hit, Vec2 at) {
   PointerEventData& p = pointer_;
   p.eligibleForClick = true;
-  p.delta = {};
+  p.delta = p.position - at;  // what the finger moved on since it went down
   p.dragging = false;
   p.useDragThreshold = true;
-  p.pressPosition = p.position;
+  p.pressPosition = at;
   p.pressEventCamera = hit.camera;
   Node* go = hit.node;
 

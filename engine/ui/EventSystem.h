@@ -100,7 +100,7 @@ class EventSystem : public EngineSystem {
   bool IsGuarded(Vec2 screen) const;
 
  private:
-  void ProcessPress(const PointerHit& hit);
+  void ProcessPress(const PointerHit& hit, Vec2 at);
   void ProcessDrag();
   void ProcessRelease(const PointerHit& hit);
   void HandleEnterExit(Node* target, Camera* camera);

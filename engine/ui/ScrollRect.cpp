@@ -109,7 +109,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != InputButton::Left || !IsActiveAndEnabled() || !content) return;
   UpdateBounds();
-  if (!ScreenToView(e, pointerStart_)) return;
+  // From where the finger went down: the content follows it all the way,
+  // the stretch below the drag threshold and a flick's first frame included.
+  PointerEventData from = e;
+  from.position = e.pressPosition;
+  if (!ScreenToView(from, pointerStart_)) return;
   contentStart_ = content->anchoredPosition;
   dragging_ = true;
 }
@@ -138,7 +142,8 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
 void ScrollRect::OnScroll(PointerEventData& e) {
   if (!IsActiveAndEnabled() || !content) return;
   UpdateBounds();
-  Vec2 delta{0, e.scrollDelta};
+  // The wheel turned away from the player (positive) shows what lies above.
+  Vec2 delta{0, -e.scrollDelta};
   // A list that only scrolls sideways takes the wheel sideways.
   if (horizontal && !vertical) delta = {-e.scrollDelta, 0};
   Vec2 position = content->anchoredPosition + delta * scrollSensitivity;

@@ -43,6 +43,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
+#include "content/SkinTemplate.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/HomeView.h"
@@ -356,9 +357,10 @@ TEST_P(WindowShapes, EveryWindowIsWholeAndClearOfTheBanner) {
   ExpectLaidOut(offer, "three-star", {"collectBtn", "NoBtn", "StarControl"}, {"collectBtn/@Collect", "NoBtn/@NoThanks"},
                 {{"collectBtn", "NoBtn"}, {"StarControl", "collectBtn"}});
   offer->Close();
-  auto* skin = UIManager::OpenWindow<NewSkinView>();
+  auto* skin = UIManager::OpenWindow<NewSkinView>(SkinTemplate::Tem("106"));
   engine().RunFrames(2);
-  ExpectLaidOut(skin, "new-skin", {"Btn/Use", "Btn/NoUse", "mc"}, {}, {{"Btn/Use", "Btn/NoUse"}, {"mc", "Btn"}});
+  ExpectLaidOut(skin, "new-skin", {"Btn/Use", "Btn/NoUse", "mc", "Panel/Name"}, {"Panel/Name"},
+                {{"Btn/Use", "Btn/NoUse"}, {"mc", "Btn"}, {"Panel/Name", "Btn"}});
   skin->Close();
   auto* money = UIManager::OpenWindow<MultMoneyView>();
   engine().RunFrames(2);
@@ -429,6 +431,45 @@ TEST_F(ResizeDuringPlay, TheLevelIsRefittedAfterEveryResizeAndAfterARestart) {
     WaitForCurtain();
     ExpectLevelFits("after the restart");
     engine().RunFrames(200);  // the restart button's lock runs out
+  }
+}
+
+// Home reads as one picture at every shape: the duck floats on the sea (its
+// body across the water line, not above it), the title, the buttons and the
+// duck stand together, however tall the screen. A tall phone once left the
+// duck on its own ripple in the sky and the title far above the buttons.
+TEST_P(WindowShapes, TheHomeDuckFloatsOnTheSeaUnderItsButtons) {
+  HomeView* home = manager->GetOpenWindow<HomeView>();
+  ASSERT_NE(home, nullptr);
+  Rect sea = Px(Part(home, "Water")), body = Px(Part(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/Body"));
+  Rect head = Px(Part(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/bone2/bone7/Head"));
+  Rect title = Px(Part(home, "Title/Text")), start = Px(Part(home, "Panel/btn_start")), level = Px(Part(home, "Panel/btn_level"));
+  EXPECT_LT(body.y, sea.yMax()) << "the duck is above the sea " << Describe(body) << " sea " << Describe(sea);
+  EXPECT_GT(body.yMax(), sea.yMax()) << "the duck is under the sea";
+  EXPECT_GT(body.y + body.height * 0.5f, sea.yMax() - body.height * 0.5f) << "the duck sinks";
+  // Title, start, level button and the duck's head follow each other with small gaps.
+  EXPECT_LT(title.y - start.yMax(), start.height) << "the title is far above the buttons";
+  EXPECT_LT(level.y - head.yMax(), start.height * 1.5f) << "the duck is far below the buttons";
+  EXPECT_GE(title.y, start.yMax() - 1) << "the title meets the start button";
+}
+
+// The chapter and level lists keep their controls out of a tall phone's top
+// inset, but their backdrop reaches the screen's top edge: no pale strip.
+// A bubble of the backdrop once sat on the end of the chapter header.
+TEST_P(WindowShapes, TheListsBackdropsReachTheTopOfTheScreen) {
+  Tap(Part(manager->GetOpenWindow<HomeView>(), "Panel/btn_level"), "level button");
+  auto* chapters = manager->GetOpenWindow<ChapterView>();
+  ASSERT_NE(chapters, nullptr);
+  EXPECT_GE(Px(Part(chapters, "Bg")).yMax(), shape.h - 1) << "chapters";
+  Tap(chapters->itemList[0]->node()->Find("Select"), "first chapter");
+  auto* list = manager->GetOpenWindow<LevelListView>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_GE(Px(Part(list, "Bg")).yMax(), shape.h - 1) << "levels";
+  // The backdrop's bubbles stay off the header and the top bar.
+  for (int i = 0; i < 5; ++i) {
+    std::string bubble = "Bg/Bubble" + std::to_string(i);
+    ExpectApart(Part(list, bubble), Part(list, "Chapter"), bubble + " / chapter header");
+    ExpectApart(Part(list, bubble), Part(list, "Top/StarNum"), bubble + " / star total");
   }
 }
 

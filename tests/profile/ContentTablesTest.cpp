@@ -190,7 +190,9 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
     SCOPED_TRACE(language);
     UseLanguage(language);
     const bool chinese = std::string(language) == "Chinese" || std::string(language) == "CHINESE";
-    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 43u : 44u);
+    EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 49u : 50u);
+    // Every skin has a name for the player in either language.
+    for (const SkinTemplate& skin : SkinTemplate::Dic()) EXPECT_NE(StringsTemplate::Tem(skin.NameKey()), nullptr) << skin.key;
     for (const Differing& d : rows) {
       const StringsTemplate* row = StringsTemplate::Tem(d.key);
       const char* want = chinese ? d.chinese : d.other;
@@ -215,7 +217,7 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
 TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   UseLanguage("English");
   auto keys = Keys<StringsTemplate>();
-  ASSERT_EQ(keys.size(), 44u);
+  ASSERT_EQ(keys.size(), 50u);
   EXPECT_EQ(keys.front(), "@level");
   EXPECT_EQ(keys[5], "@next");
   EXPECT_EQ(keys[9], "tutorial_1");
@@ -223,8 +225,11 @@ TEST_F(ContentTables, InterfaceTextKeysKeepTheirTableOrder) {
   EXPECT_EQ(keys[34], "@Ok");
   // The save-problem notice's texts follow the dialogs' rows.
   EXPECT_EQ(keys[35], "@SaveProblem");
-  EXPECT_EQ(keys[keys.size() - 2], "@SaveProblem_Other");
-  EXPECT_EQ(keys.back(), "hintHold");
+  EXPECT_EQ(keys[42], "@SaveProblem_Other");
+  EXPECT_EQ(keys[43], "hintHold");
+  // Then the skins' names, in the skin table's order.
+  EXPECT_EQ(keys[44], "skin_101");
+  EXPECT_EQ(keys.back(), "skin_106");
 }
 
 TEST_F(ContentTables, NotificationTextsFollowTheLanguage) {

@@ -4,11 +4,16 @@
 // and in the next level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/game/EveryKind.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
@@ -85,8 +90,8 @@ TEST_F(SkinVideoUnlock, TheStoreListsEverySkinWithItsDuckNameAndVideos) {
   EXPECT_FALSE(At(store, "Panel/Empty")->ActiveSelf());
   struct Row {
     const char *key, *name, *label;
-  } rows[] = {{"101", "Classic", "使用中"},   {"102", "Mint", "观看视频0/1"},  {"103", "Midnight", "观看视频0/2"},
-              {"104", "Rose", "观看视频0/3"}, {"105", "Snow", "观看视频0/4"}, {"106", "Royal", "观看视频0/6"}};
+  } rows[] = {{"101", "经典", "使用中"}, {"102", "薄荷", "观看视频0/1"}, {"103", "午夜", "观看视频0/2"},
+              {"104", "玫瑰", "观看视频0/3"}, {"105", "雪花", "观看视频0/4"}, {"106", "皇家", "观看视频0/6"}};
   ASSERT_EQ(store->Items().size(), std::size(rows));
   for (const Row& r : rows) {
     std::string item = std::string("Panel/List/Content/Item") + r.key;
@@ -139,6 +144,7 @@ TEST_F(SkinVideoUnlock, WatchingVideosUnlocksASkinThatIsWornAtHomeAndInPlay) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->skin, SkinTemplate::Tem("103"));
   EXPECT_EQ(LookOn(dialog->node()->Find("mc")), "Midnight");
+  EXPECT_EQ(TextAt(dialog, "Panel/Name"), "午夜") << "the dialog names the skin it offers";
   TapNode(At(dialog, "Btn/Use"));
   EXPECT_EQ(UserModel::UsedSkinKey(), "103");
   EXPECT_EQ(Label(store, "103"), "使用中");
@@ -164,6 +170,52 @@ TEST_F(SkinVideoUnlock, WatchingVideosUnlocksASkinThatIsWornAtHomeAndInPlay) {
   engine().RunFrames(40);
   ASSERT_NE(LevelStage::CurStageInst, nullptr);
   EXPECT_EQ(LookOn(LevelStage::CurStageInst->GameObjParent->Find("Duck")), "Midnight");
+}
+
+// The store as drawn, over the home's sky and sea: every duck, accessory and all, sits inside its round
+// frame with a margin, and nothing of it reaches past the ring onto the row
+// or its name. The rows' ducks once spilled out: heads cut at the top, beaks
+// over the ring, tails over the rows' left borders.
+TEST_F(SkinVideoUnlock, EveryDuckSitsInsideItsFrame) {
+  HomeView* home = OpenHome();
+  TapNode(At(home, "SkinBtn"));
+  auto* store = Manager().GetOpenWindow<SkinStoreView>();
+  ASSERT_NE(store, nullptr);
+  engine().RunFrames(3);
+  RenderSystem::Get().RenderFrame();
+  auto shot = RenderSystem::Get().ReadScreen();
+  ASSERT_TRUE(shot) << shot.error();
+  std::string file = (MakeTempDir("skin-store") / "store.png").string();
+  ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(file));
+  std::printf("skin store: %s\n", file.c_str());
+  if (const char* keep = std::getenv("BRIMTIDE_KEEP_SHOTS")) {
+    EXPECT_TRUE(RenderSystem::Get().SaveScreenshot((std::filesystem::path(keep) / "skin-store.png").string()));
+  }
+  auto pixel = [&](Vec2 at) { return shot->AtBottomUp(static_cast<int>(at.x), static_cast<int>(at.y)); };
+  // The frame's and the row's own pale blue-white; a duck colour is not.
+  auto pale = [](Rgba8 c) { return c.r > 185 && c.g > 205 && c.b > 225; };
+  // Around the panel the home's sky and sea show, dimmed, not a flat slate.
+  for (Vec2 corner : {Vec2{20, 1004}, Vec2{20, 150}}) {
+    Rgba8 c = pixel(corner);
+    EXPECT_TRUE(c.b > 140 && c.b > c.r + 60) << "no sky or sea behind the store at " << corner.x << "," << corner.y;
+  }
+  for (const SkinTemplate& skin : SkinTemplate::Dic()) {
+    if (skin.key == "105") continue;  // the snow-white duck is as pale as its frame
+    SCOPED_TRACE(skin.key);
+    Node* icon = At(store, ("Panel/List/Content/Item" + skin.key + "/Icon").c_str());
+    ASSERT_NE(icon, nullptr);
+    Rect r = icon->GetComponent<ui::RectTransform>()->ScreenRect();
+    Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    float radius = r.width * 0.5f;
+    for (int a = 0; a < 16; ++a) {
+      Vec2 dir{std::cos(a * 3.14159265f / 8), std::sin(a * 3.14159265f / 8)};
+      EXPECT_TRUE(pale(pixel(c + dir * (radius * 0.88f)))) << "the duck reaches the ring at " << a * 22.5f << "°";
+      EXPECT_TRUE(pale(pixel(c + dir * (radius * 1.06f)))) << "the duck spills past the ring at " << a * 22.5f << "°";
+    }
+    EXPECT_FALSE(pale(pixel(c))) << "the frame shows its duck";
+    Rect name = At(store, ("Panel/List/Content/Item" + skin.key + "/Name").c_str())->GetComponent<ui::RectTransform>()->ScreenRect();
+    EXPECT_GT(name.x, r.xMax() + 5) << "the name starts clear of the frame";
+  }
 }
 
 }  // namespace
