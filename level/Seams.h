@@ -65,7 +65,7 @@ struct Seams {
         "scene.restartLevel", "the lost level is not restarted"};
   } scene;
 
-  /// The water (RegisterWaterKinds).
+  /// The water (RegisterWaterSeams).
   struct Water {
     /// Attaches the emitter to a play stage's "WaterParent", before any object exists.
     Seam<void(Node& waterParent)> attachEmitter{"water.attachEmitter", "the level has no water emitter"};
@@ -73,7 +73,7 @@ struct Seams {
     Seam<void()> resetEmitterCount{"water.resetEmitterCount", "no water count to reset"};
   } water;
 
-  /// The hint objects (RegisterHintKinds).
+  /// The hint objects (RegisterHintSeams).
   struct Hints {
     /// Closes the hint window when it is open (a play stage that goes takes it along).
     Seam<void()> closeHintView{"hints.closeHintView", "no hint window to close"};

@@ -46,7 +46,7 @@ void RegisterWaterComponents() {
   ComponentRegistry::RegisterType<DuckFace>("DuckFace");
 }
 
-void RegisterWaterKinds() {
+void RegisterWaterSeams() {
   Seams::Water& seams = Seams::Get().water;
   seams.attachEmitter.Set([](Node& waterParent) { waterParent.AddComponent<ParticleGenerator>(); });
   seams.resetEmitterCount.Set([] {

@@ -6,11 +6,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "level/objects/LevelComponents.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "mechanisms/hints/HintComponents.h"
 #include "windows/ScreensCoreComponents.h"
 #include "water/WaterComponents.h"
-#include "water/WaterPoolKind.h"
+#include "water/WaterPoolComponents.h"
 
 namespace bt {
 
@@ -21,7 +21,7 @@ void RegisterGameComponents() {
   RegisterAudioComponents();
   RegisterLevelComponents();
   RegisterWaterComponents();
-  RegisterWaterPoolKind();  // the pool's "Water2D" type
+  RegisterWaterPoolComponents();  // the pool's "Water2D" type
   RegisterMechanismComponents();
   RegisterScreensCoreComponents();
   RegisterHintComponents();
@@ -29,8 +29,8 @@ void RegisterGameComponents() {
 
 void RegisterGameKinds() {
   RegisterEveryKind();  // each row of the table of kinds, its class from its own file
-  RegisterWaterKinds();
-  RegisterHintKinds();
+  RegisterWaterSeams();
+  RegisterHintSeams();
 }
 
 }  // namespace bt

@@ -15,7 +15,7 @@ void RegisterHintComponents() {
   ComponentRegistry::RegisterType<QuickHint>("QuickHint");
 }
 
-void RegisterHintKinds() {
+void RegisterHintSeams() {
   // A play stage that goes takes its hint display with it.
   Seams::Get().hints.closeHintView.Set([] {
     if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<HintView>();

@@ -44,7 +44,7 @@
 #include "level/objects/LevelComponents.h"
 #include "scene/GameScene.h"
 #include "scene/PBase.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "mechanisms/hints/HintComponents.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
@@ -55,7 +55,7 @@
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
-#include "water/WaterPoolKind.h"
+#include "water/WaterPoolComponents.h"
 #include "tests/support/GameGlobals.h"
 
 namespace bt::test {
@@ -89,13 +89,13 @@ class LevelFlowTest : public EngineTest {
     RegisterAudioComponents();
     RegisterLevelComponents();
     RegisterWaterComponents();
-    RegisterWaterPoolKind();
+    RegisterWaterPoolComponents();
     RegisterMechanismComponents();
     RegisterScreensCoreComponents();
     RegisterHintComponents();
     RegisterEveryKind();
-    RegisterWaterKinds();
-    RegisterHintKinds();
+    RegisterWaterSeams();
+    RegisterHintSeams();
     SceneSetting::Reload();
     PBase::ResetCorners();
     Seams::Get().screens.openHomeView.Set([this] { ++homeOpened; });

@@ -23,7 +23,7 @@
 #include "mechanisms/Conveyor.h"
 #include "mechanisms/CrackStages.h"
 #include "mechanisms/LevelObjectPicker.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "mechanisms/Portal.h"
 #include "mechanisms/Serration.h"
 #include "tests/water/WaterPlay.h"

@@ -19,7 +19,7 @@
 #include "app/game/GameSetup.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/GameGlobals.h"

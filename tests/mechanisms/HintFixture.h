@@ -23,7 +23,7 @@ class HintStageTest : public TapStageTest {
     ui::RegisterUiComponents();
     RegisterScreensCoreComponents();
     RegisterHintComponents();
-    RegisterHintKinds();
+    RegisterHintSeams();
     ASSERT_NE(UIManager::GetInst(false), nullptr);
   }
   void TearDown() override {

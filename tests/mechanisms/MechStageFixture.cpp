@@ -14,7 +14,7 @@
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "water/WaterComponents.h"
 #include "tests/support/GameGlobals.h"
 

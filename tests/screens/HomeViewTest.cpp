@@ -12,7 +12,7 @@
 #include "hud/HudComponents.h"
 #include "hud/LevelUIView.h"
 #include "level/Seams.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "water/WaterComponents.h"
 #include "tests/screens/HomeFixture.h"
@@ -141,7 +141,7 @@ class HomeStartTest : public HomeTest {
     RegisterLevelComponents();
     RegisterWaterComponents();
     RegisterMechanismComponents();
-    RegisterWaterKinds();
+    RegisterWaterSeams();
     RegisterEveryKind();
     RegisterHudComponents();
     // The HUD reports how its level started.

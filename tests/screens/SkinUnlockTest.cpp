@@ -20,7 +20,7 @@
 #include "level/LevelStage.h"
 #include "level/objects/LevelComponents.h"
 #include "hud/HudComponents.h"
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 #include "ads/ADSManager.h"
 #include "ads/DesktopAdPresenter.h"
 #include "screens/NewSkinView.h"
@@ -40,7 +40,7 @@ class SkinVideoUnlock : public HomeTest {
     RegisterLevelComponents();
     RegisterWaterComponents();
     RegisterMechanismComponents();
-    RegisterWaterKinds();
+    RegisterWaterSeams();
     RegisterEveryKind();
     RegisterHudComponents();
     // The desktop ads' own windows, beside the screens' templates.

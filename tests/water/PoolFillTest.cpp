@@ -10,7 +10,7 @@
 #include "level/factory/KindRegistration.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Water2D.h"
-#include "water/WaterPoolKind.h"
+#include "water/WaterPoolComponents.h"
 
 namespace bt::test {
 namespace {
@@ -19,7 +19,7 @@ class PoolFillTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    RegisterWaterPoolKind();
+    RegisterWaterPoolComponents();
     kinds::Register_Water2D();
   }
   void TearDown() override {

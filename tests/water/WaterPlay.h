@@ -55,7 +55,7 @@ class PlayTest : public EngineTest {
     RegisterScreensCoreComponents();
     RegisterLevelComponents();
     RegisterWaterComponents();
-    RegisterWaterKinds();
+    RegisterWaterSeams();
     kinds::Register_Duck();
     kinds::Register_Bathtub();
     SceneSetting::Reload();

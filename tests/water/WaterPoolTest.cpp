@@ -27,7 +27,7 @@
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
-#include "water/WaterPoolKind.h"
+#include "water/WaterPoolComponents.h"
 #include "tests/support/GameGlobals.h"
 
 namespace bt::test {
@@ -42,7 +42,7 @@ class WaterPoolTest : public EngineTest {
     RegisterRenderComponents();
     EntitiesFactory::ResetKinds();
     RegisterLevelComponents();
-    RegisterWaterPoolKind();
+    RegisterWaterPoolComponents();
     kinds::Register_Water2D();
     SceneSetting::Reload();
   }

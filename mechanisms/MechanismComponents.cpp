@@ -1,4 +1,4 @@
-#include "mechanisms/MechanismKinds.h"
+#include "mechanisms/MechanismComponents.h"
 
 #include "engine/resources/Template.h"
 #include "mechanisms/BeltCleats.h"

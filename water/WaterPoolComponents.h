@@ -5,6 +5,6 @@
 
 namespace bt {
 
-void RegisterWaterPoolKind();
+void RegisterWaterPoolComponents();
 
 }  // namespace bt

@@ -1,4 +1,4 @@
-#include "water/WaterPoolKind.h"
+#include "water/WaterPoolComponents.h"
 
 #include "engine/core/Node.h"
 #include "engine/render/ParticleSystem.h"
@@ -43,7 +43,7 @@ void ReadWater2D(Water2D& w, const Json& f, TemplateContext& ctx) {
 
 }  // namespace
 
-void RegisterWaterPoolKind() {
+void RegisterWaterPoolComponents() {
   ComponentRegistry::RegisterType<Water2D>("Water2D", ReadWater2D);
 }
 
