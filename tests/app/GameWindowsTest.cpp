@@ -30,7 +30,7 @@ class GameWindows : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     RegisterGameComponents();
     RegisterGameKinds();

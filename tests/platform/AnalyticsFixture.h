@@ -41,7 +41,7 @@ class AnalyticsTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     UserModel::LSPlayCount = 0;
     auto h = std::make_unique<DesktopHost>();

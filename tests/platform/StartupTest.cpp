@@ -25,7 +25,7 @@ class StartupTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     Settings::SetCurrent(Settings::Parse("analytics.appKey = 0123456789abcdef"));
     auto h = std::make_unique<DesktopHost>();
