@@ -169,7 +169,8 @@ void ResultView::NextLevel() {
       UIManager::ShowBlackOrNow(
           [self, next] {
             LevelLoad load = LevelStage::Create(*next);
-            if (!load.ok()) Log::Error("<color=red>level " + next->key + " did not load fully: " + load.error + "</color>");
+            if (!load.ok())
+              Log::Error("<color=red>level " + next->key + " did not load fully: " + load.error + "</color>");
             UIManager::OpenWindow<LevelUIView>(next, LevelUIView::StartType::LevelNext);
             if (ResultView* v = self.Get()) v->Close();
           },

@@ -77,10 +77,8 @@ void Rigidbody2D::CreateBody() {
 
 void Rigidbody2D::SetBodyEnabled(bool on) {
   // Box2D asserts when a body is switched inside its step (a contact callback).
-  if (world_->World().IsLocked())
-    world_->EnableAfterStep(this);
-  else
-    body_->SetEnabled(on);
+  if (world_->World().IsLocked()) world_->EnableAfterStep(this);
+  else body_->SetEnabled(on);
 }
 
 void Rigidbody2D::DestroyBody() {

@@ -90,8 +90,7 @@ void DrawContext::FlushTriangles(SDL_Texture* tex, const Texture* texture) {
     }
     if (software_ && tex && texture)
       SubmitSoftware(tex, *texture);
-    else
-      SDL_RenderGeometry(renderer_, tex, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
+    else SDL_RenderGeometry(renderer_, tex, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
   }
   out_.clear();
 }

@@ -18,7 +18,9 @@ namespace {
 class DestroyAtContact : public b2ContactListener {
  public:
   DestroyAtContact(b2World& world, std::string victim, std::function<void()> act)
-      : world_(world), inner_(world.GetContactManager().m_contactListener), victim_(std::move(victim)),
+      : world_(world),
+        inner_(world.GetContactManager().m_contactListener),
+        victim_(std::move(victim)),
         act_(std::move(act)) {
     world_.SetContactListener(this);
   }
