@@ -42,7 +42,8 @@ struct GamePourScene {
     engine = std::make_unique<Engine>(EngineConfig{});
     auto dir = std::filesystem::temp_directory_path() / o.dataFolder;
     std::filesystem::create_directories(dir);
-    Store::Open(dir / "profile.db");
+    // The measured play does not depend on the profile being saved: a store in memory does as well.
+    (void)Store::Open(dir / "profile.db");
     Seams::Get().Reset();
     RegisterGameComponents();
     RegisterGameKinds();

@@ -34,7 +34,8 @@ void BM_TestbedScene(benchmark::State& state, const testbed::TestbedScene* scene
   // The sounds read their switches from the store: one of the benchmark's own.
   auto dir = std::filesystem::temp_directory_path() / "brimtide-bench-testbed";
   std::filesystem::create_directories(dir);
-  Store::Open(dir / "profile.db");
+  // The measured scenes do not depend on the profile being saved: a store in memory does as well.
+  (void)Store::Open(dir / "profile.db");
   auto run = testbed::TestbedRun::Start(*scene);
   if (!run) {
     state.SkipWithError(run.error().c_str());

@@ -3,7 +3,8 @@
 namespace bt {
 
 void EditorHistory::Reset(std::string document) {
-  steps_.assign(1, std::move(document));
+  steps_.clear();
+  steps_.push_back(std::move(document));  // assign(1, ...) would copy it
   index_ = 0;
 }
 

@@ -261,8 +261,7 @@ void EditorUIWindow::OnPointerClick(ui::PointerEventData& e, UGUIEvent* sender) 
   if (e.dragging || !sender || playing_) return;
   auto* obj = sender->node()->GetComponent<Primitives>();
   if (!obj) return;
-  UIManager* ui = UIManager::GetInst(false);
-  ui->CloseOpenedWindow<EditorTransformBorder>();
+  if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
   UIManager::OpenWindow<EditorTransformBorder>(obj);
   SetShown(scrollTrans, false);
   SetShown(levelLoadUI, false);

@@ -264,7 +264,7 @@ void LevelUIView::HintShow() {
     UIManager::OpenWindow<LevelUIView>(data, StartType::HintRestart);
     UIManager::OpenWindow<HintView>();
   };
-  UIManager::GetInst(false)->ShowBlack([] { LevelStage::DestroyWorld(false); }, rebuild, {});
+  UIManager::ShowBlackOrNow([] { LevelStage::DestroyWorld(false); }, rebuild, {});
 }
 
 void LevelUIView::Skip() {

@@ -63,7 +63,7 @@ void ChapterItemView::OnClick() {
   if (!curData) return;
   const ChapterTemplate* chapter = curData;
   if (ChapterModel::ChapterIsOpen(chapter->key) <= 0) {
-    UIManager::GetInst(false)->CloseOpenedWindow<ChapterView>();
+    if (UIManager* manager = UIManager::GetInst(true)) manager->CloseOpenedWindow<ChapterView>();
     UIManager::OpenWindow<LevelListView>(chapter);
     return;
   }

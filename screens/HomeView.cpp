@@ -138,7 +138,7 @@ void HomeView::StartGame() {
   }
   starting_ = true;
   WeakRef<HomeView> self(this);
-  UIManager::GetInst(false)->ShowBlack(
+  UIManager::ShowBlackOrNow(
       [self, key] {
         // The catalog may have been rebuilt while the curtain fell: look again.
         if (LevelData* data = UserModel::Inst().GetLevelData(key)) {

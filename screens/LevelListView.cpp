@@ -63,13 +63,13 @@ void LevelListView::OnDestroy() {
 }
 
 void LevelListView::StartLevel(LevelData& level) {
-  UIManager* manager = UIManager::GetInst(false);
-  if (LevelListView* list = manager->GetOpenWindow<LevelListView>()) {
+  UIManager* manager = UIManager::GetInst(true);
+  if (LevelListView* list = manager ? manager->GetOpenWindow<LevelListView>() : nullptr) {
     if (list->starting_) return;
     list->starting_ = true;
   }
   LevelData* data = &level;
-  manager->ShowBlack(
+  UIManager::ShowBlackOrNow(
       [data] {
         LevelLoad load = LevelStage::Create(*data);
         if (!load.ok()) Log::Error("<color=red>level " + data->key + " did not load fully: " + load.error + "</color>");

@@ -165,10 +165,11 @@ void ResultView::NextLevel() {
     if (there == here || ChapterModel::ChapterIsOpen(there) <= 0) {
       leaving_ = true;
       WeakRef<ResultView> self(this);
-      UIManager::GetInst(false)->ShowBlack(
+      UIManager::ShowBlackOrNow(
           [self, next] {
             LevelLoad load = LevelStage::Create(*next);
-            if (!load.ok()) Log::Error("<color=red>level " + next->key + " did not load fully: " + load.error + "</color>");
+            if (!load.ok())
+              Log::Error("<color=red>level " + next->key + " did not load fully: " + load.error + "</color>");
             UIManager::OpenWindow<LevelUIView>(next, LevelUIView::StartType::LevelNext);
             if (ResultView* v = self.Get()) v->Close();
           },
@@ -194,7 +195,7 @@ void ResultView::Replay() {
   leaving_ = true;
   LevelData* data = mData;
   WeakRef<ResultView> self(this);
-  UIManager::GetInst(false)->ShowBlack(
+  UIManager::ShowBlackOrNow(
       [self, data] {
         LevelLoad load = LevelStage::Create(*data);
         if (!load.ok()) Log::Error("<color=red>level " + data->key + " did not load fully: " + load.error + "</color>");

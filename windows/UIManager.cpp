@@ -150,6 +150,17 @@ void UIManager::ShowBlack(std::function<void()> call, std::function<void()> star
   ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall), std::string());
 }
 
+void UIManager::ShowBlackOrNow(std::function<void()> call, std::function<void()> startCall,
+                               std::function<void()> transEndCall) {
+  if (UIManager* m = GetInst(false)) {
+    m->ShowBlack(std::move(call), std::move(startCall), std::move(transEndCall));
+    return;
+  }
+  if (call) call();
+  if (startCall) startCall();
+  if (transEndCall) transEndCall();
+}
+
 void UIManager::ShowBlack(std::function<void()> call, std::function<void()> startCall,
                           std::function<void()> transEndCall, const std::string& cue) {
   if (!transitionImage) {

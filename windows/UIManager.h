@@ -5,7 +5,7 @@
 // by class, and plays the black transition that hides level changes.
 //
 //   auto* hud = UIManager::OpenWindow<LevelUIView>(&data, LevelUIView::StartType::Home);
-//   UIManager::GetInst(false)->ShowBlack([] { /* swap the level */ }, {}, {});
+//   UIManager::ShowBlackOrNow([] { /* swap the level */ }, {}, {});
 #pragma once
 
 #include <functional>
@@ -102,6 +102,11 @@ class UIManager : public Component {
   /// what is on screen here); after 0.2 s the curtain fades out over 0.25 s,
   /// `startCall` running as it begins and `transEndCall` when it has gone.
   void ShowBlack(std::function<void()> call, std::function<void()> startCall, std::function<void()> transEndCall);
+  /// ShowBlack on the instance (made when there is none). When none can be
+  /// made (its root failed to build, logged then) the three calls run at once,
+  /// in order: the level change the player asked for still happens.
+  static void ShowBlackOrNow(std::function<void()> call, std::function<void()> startCall,
+                             std::function<void()> transEndCall);
   /// The same transition with a short word over the curtain ("再试一次" when a
   /// level is lost): it pops in as the curtain starts to fall, stays while the
   /// screen is black and fades out with the curtain. It adds no time: the

@@ -13,6 +13,7 @@
 #include "editor/EditorComponents.h"
 #include "editor/EditorScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
 #include "scene/GameScene.h"
@@ -37,11 +38,17 @@ bool OpenFreshProfile() {
   std::string pattern = (std::filesystem::temp_directory_path(ec) / "brimtide-run-XXXXXX").string();
   if (ec || !mkdtemp(pattern.data())) {
     std::fprintf(stderr, "brimtide: cannot make a folder for the run's profile; it is held in memory\n");
-    Store::Open("");  // fails, and the run plays on a store in memory
+    (void)Store::Open("");  // fails on purpose: the run plays on a store in memory
     return false;
   }
   FreshProfileDir() = pattern;
-  return Store::Open(FreshProfileDir() / Store::kFileName).ok();
+  auto opened = Store::Open(FreshProfileDir() / Store::kFileName);
+  if (!opened) {
+    // The log may be off; the run still plays, on a store in memory.
+    std::fprintf(stderr, "brimtide: the run's profile is held in memory: %s\n",
+                 Log::RenderColorTags(opened.error(), false).c_str());
+  }
+  return opened.ok();
 }
 
 }  // namespace
@@ -52,7 +59,11 @@ void StartGame(const GameStartOptions& o) {
     RegisterGameComponents();
     RegisterGameKinds();
     RegisterEditorComponents();
-    Store::OpenDefault();
+    if (auto opened = Store::OpenDefault(); !opened) {
+      // The editor's remembered folders live in the store; without it they last this session only.
+      std::fprintf(stderr, "brimtide: the editor's settings cannot be saved this session: %s\n",
+                   Log::RenderColorTags(opened.error(), false).c_str());
+    }
     EditorScene::commandLineFolder = o.levels;
     // "levels/" names the same folder as "levels"; file paths join with "/".
     while (EditorScene::commandLineFolder.size() > 1 && EditorScene::commandLineFolder.back() == '/')

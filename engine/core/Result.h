@@ -8,7 +8,7 @@
 namespace bt {
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}
   static Result Fail(std::string error) {

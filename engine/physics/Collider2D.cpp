@@ -188,8 +188,16 @@ void Collider2D::Refilter() {
 
 void Collider2D::DestroyFixtures() {
   if (fixtures_.empty()) return;
-  assert(world_ && !world_->World().IsLocked() && "fixtures are destroyed outside the step");
-  for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
+  assert(world_ && "fixtures belong to a world");
+  if (world_->World().IsLocked()) {
+    // Inside the step Box2D refuses: the fixtures stop naming us and go after it.
+    for (b2Fixture* f : fixtures_) {
+      f->GetUserData().pointer = 0;
+      world_->DestroyAfterStep(f);
+    }
+  } else {
+    for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
+  }
   fixtures_.clear();
   if (attached_) attached_->massDirty_ = true;
 }

@@ -53,7 +53,15 @@ void Joint2D::OnDestroy() {
 }
 
 void Joint2D::DestroyJoint() {
-  if (joint_ && world_) world_->World().DestroyJoint(joint_);
+  if (joint_ && world_) {
+    if (world_->World().IsLocked()) {
+      // Inside the step Box2D refuses: the joint stops naming us and goes after it.
+      joint_->GetUserData().pointer = 0;
+      world_->DestroyAfterStep(joint_);
+    } else {
+      world_->World().DestroyJoint(joint_);
+    }
+  }
   joint_ = nullptr;
 }
 

@@ -120,6 +120,7 @@ void PhysicsWorld::LiquidChanged(Rigidbody2D* rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   if (rb->IsLiquid()) liquid_.Remove(rb);
+  if (!enableAfterStep_.empty()) std::erase(enableAfterStep_, rb);
   size_t i = rb->worldIndex_;
   if (i >= bodies_.size() || bodies_[i] != rb) return;
   // The others keep their order (it decides the order of write-back).
@@ -224,6 +225,7 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   world_->Step(dt, velocityIterations, positionIterations);
   stepping_ = false;
+  DestroyDoomed();
   liquid_.AfterStep();
   ++steps_;
   WriteBack();
@@ -231,6 +233,19 @@ void PhysicsWorld::Step(float dt) {
   // Hooks may change the scene; each event re-checks both sides.
   for (size_t i = 0; i < events_.size(); ++i) Dispatch(events_[i]);
   events_.clear();
+}
+
+void PhysicsWorld::DestroyDoomed() {
+  for (Rigidbody2D* rb : enableAfterStep_)
+    if (rb->body_) rb->body_->SetEnabled(rb->IsActiveAndEnabled() && rb->def_.simulated);
+  enableAfterStep_.clear();
+  // Joints and fixtures first: a doomed body takes its own with it.
+  for (b2Joint* j : doomedJoints_) world_->DestroyJoint(j);
+  doomedJoints_.clear();
+  for (b2Fixture* f : doomedFixtures_) f->GetBody()->DestroyFixture(f);
+  doomedFixtures_.clear();
+  for (b2Body* b : doomedBodies_) world_->DestroyBody(b);
+  doomedBodies_.clear();
 }
 
 void PhysicsWorld::WriteBack() {

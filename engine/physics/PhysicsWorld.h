@@ -22,6 +22,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Joint;
 
 namespace bt {
 
@@ -90,6 +91,13 @@ class PhysicsWorld : public EngineSystem {
   void RemoveJoint(Joint2D* j);
   /// Colliders below `node` re-check which body they belong to.
   void MarkAttachDirty(Node* node);
+  /// Box2D refuses to destroy during its step: a body, fixture or joint that
+  /// its component disowned then (user data cleared) goes once the step ends.
+  void DestroyAfterStep(b2Body* body) { doomedBodies_.push_back(body); }
+  void DestroyAfterStep(b2Fixture* fixture) { doomedFixtures_.push_back(fixture); }
+  void DestroyAfterStep(b2Joint* joint) { doomedJoints_.push_back(joint); }
+  /// Likewise for switching a body on or off: it follows its component after the step.
+  void EnableAfterStep(Rigidbody2D* rb) { enableAfterStep_.push_back(rb); }
 
  private:
   friend class ContactRecorder;
@@ -118,6 +126,7 @@ class PhysicsWorld : public EngineSystem {
     Pair pair;
   };
 
+  void DestroyDoomed();
   void WriteBack();
   /// A body whose state is not finite, or that is farther from the origin
   /// than anything in play can go (kRunawayDistance).
@@ -149,6 +158,10 @@ class PhysicsWorld : public EngineSystem {
   PairTable pairIndex_;
   std::vector<Event> events_;
   std::vector<Pair> exitScratch_;
+  std::vector<Rigidbody2D*> enableAfterStep_;
+  std::vector<b2Joint*> doomedJoints_;
+  std::vector<b2Fixture*> doomedFixtures_;
+  std::vector<b2Body*> doomedBodies_;
   uint64_t steps_ = 0;
   uint32_t queryMark_ = 0;
   bool stepping_ = false;

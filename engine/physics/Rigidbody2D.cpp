@@ -35,12 +35,12 @@ void Rigidbody2D::OnEnable() {
     CreateBody();
     return;
   }
-  body_->SetEnabled(def_.simulated);
+  SetBodyEnabled(def_.simulated);
   stamp_ = 0;  // the node may have moved while inactive
 }
 
 void Rigidbody2D::OnDisable() {
-  if (body_) body_->SetEnabled(false);
+  if (body_) SetBodyEnabled(false);
 }
 
 void Rigidbody2D::OnDestroy() { DestroyBody(); }
@@ -75,13 +75,30 @@ void Rigidbody2D::CreateBody() {
   world_->MarkAttachDirty(node());
 }
 
+void Rigidbody2D::SetBodyEnabled(bool on) {
+  // Box2D asserts when a body is switched inside its step (a contact callback).
+  if (world_->World().IsLocked()) world_->EnableAfterStep(this);
+  else body_->SetEnabled(on);
+}
+
 void Rigidbody2D::DestroyBody() {
   if (!body_ || !world_) return;
-  assert(!world_->World().IsLocked() && "bodies are destroyed outside the step");
-  DestroyConstraintJoint();
   world_->RemoveBody(this);
-  // Box2D says goodbye to our fixtures and joints, which detach themselves.
-  world_->World().DestroyBody(body_);
+  if (world_->World().IsLocked()) {
+    // Destroyed from inside the step (a Box2D callback): Box2D would refuse,
+    // and a body left behind would point at freed components. Disown it now,
+    // so nothing the rest of the step reports reaches us or our colliders,
+    // and the world destroys it, with its fixtures and joints, after the step.
+    body_->GetUserData().pointer = 0;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+    for (Collider2D* c : colliders_) c->fixtures_.clear();
+    constraintJoint_ = nullptr;
+    world_->DestroyAfterStep(body_);
+  } else {
+    DestroyConstraintJoint();
+    // Box2D says goodbye to our fixtures and joints, which detach themselves.
+    world_->World().DestroyBody(body_);
+  }
   body_ = nullptr;
   for (Collider2D* c : colliders_) {
     c->attached_ = nullptr;
@@ -388,7 +405,7 @@ void Rigidbody2D::SetAllowSleep(bool on) {
 
 void Rigidbody2D::SetSimulated(bool on) {
   def_.simulated = on;
-  if (body_ && IsActiveAndEnabled()) body_->SetEnabled(on);
+  if (body_ && IsActiveAndEnabled()) SetBodyEnabled(on);
 }
 
 }  // namespace bt

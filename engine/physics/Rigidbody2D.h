@@ -148,6 +148,8 @@ class Rigidbody2D : public Component {
   friend class Collider2D;
   void CreateBody();
   void DestroyBody();
+  /// Switches the Box2D body on or off now, or after the step when inside it.
+  void SetBodyEnabled(bool on);
   /// Moves the body to its node's placement (a move made by code).
   void Teleport();
   void ApplyMass();

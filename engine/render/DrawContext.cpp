@@ -46,18 +46,18 @@ int ClipPolygon(const ClipVert* in, int n, ClipVert* out, int axis, float bound,
 }
 }  // namespace
 
-DrawContext::DrawContext() : out_(new std::vector<SDL_Vertex>()) {
-  out_->reserve(1024);
+DrawContext::DrawContext() {
+  out_.reserve(1024);
   pending_.reserve(1024);
 }
-DrawContext::~DrawContext() { delete out_; }
+DrawContext::~DrawContext() = default;
 
 void DrawContext::Begin(SDL_Renderer* renderer, int targetWidth, int targetHeight, const Affine2& worldToPixel) {
   renderer_ = renderer;
   width_ = targetWidth;
   height_ = targetHeight;
   view_ = worldToPixel;
-  out_->clear();
+  out_.clear();
   software_ = false;
   if (renderer_) {
     SDL_RendererInfo info;
@@ -75,11 +75,11 @@ void DrawContext::PushVertex(Vec2 pixel, Color color, Vec2 uv) {
   v.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   // SDL counts v from the top of the texture; ours counts from the bottom.
   v.tex_coord = {Mathf::Clamp01(uv.x), Mathf::Clamp01(1.0f - uv.y)};
-  out_->push_back(v);
+  out_.push_back(v);
 }
 
 void DrawContext::FlushTriangles(SDL_Texture* tex, const Texture* texture) {
-  if (renderer_ && !out_->empty()) {
+  if (renderer_ && !out_.empty()) {
     // Solid triangles sample one white texel: SDL's software renderer fills
     // an untextured blended triangle through a temporary surface from the
     // heap, one per triangle, but blends a textured one in place. Same
@@ -87,14 +87,13 @@ void DrawContext::FlushTriangles(SDL_Texture* tex, const Texture* texture) {
     if (!tex) {
       texture = Texture::White().get();
       tex = Texture::White()->Handle();
-      for (SDL_Vertex& v : *out_) v.tex_coord = {0, 0};
+      for (SDL_Vertex& v : out_) v.tex_coord = {0, 0};
     }
     if (software_ && tex && texture)
       SubmitSoftware(tex, *texture);
-    else
-      SDL_RenderGeometry(renderer_, tex, out_->data(), static_cast<int>(out_->size()), nullptr, 0);
+    else SDL_RenderGeometry(renderer_, tex, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
   }
-  out_->clear();
+  out_.clear();
 }
 
 namespace {
@@ -122,7 +121,7 @@ bool SoftwareTrianglesHold(int textureWidth, int textureHeight, int drawnWidth, 
 // cache; the other triangles go to SDL with indices of their own, which it
 // never pairs, so it blends them in place.
 void DrawContext::SubmitSoftware(SDL_Texture* tex, const Texture& texture) {
-  const std::vector<SDL_Vertex>& v = *out_;
+  const std::vector<SDL_Vertex>& v = out_;
   const int count = static_cast<int>(v.size()) / 3 * 3;
   int texW = 0, texH = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);

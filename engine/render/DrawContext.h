@@ -89,7 +89,9 @@ class DrawContext {
   int width_ = 0, height_ = 0;
   Affine2 view_{};
   Affine2 mvp_{};
-  std::vector<SDL_Vertex>* out_;  // reused between draws: no allocation per frame
+  // Reused between draws: no allocation per frame. SDL_Vertex is complete only
+  // in the .cpp, which is why the constructor and destructor are defined there.
+  std::vector<SDL_Vertex> out_;
   std::vector<Vertex> scratch_;
   std::vector<int> scratchIdx_;
   std::vector<int> pending_;  // triangles for SDL with indices of their own

@@ -77,7 +77,9 @@ Result<KeyValueStore*> Store::OpenDefault() { return Open(DefaultPath()); }
 KeyValueStore& Store::Get() {
   if (!Current()) {
     if (Closed()) return ClosedStore();
-    OpenDefault();
+    // A failed open has logged why and left a store in memory; LastOpenProblem()
+    // keeps the reason for whoever tells the player.
+    (void)OpenDefault();
   }
   return *Current();
 }

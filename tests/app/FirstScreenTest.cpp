@@ -27,7 +27,7 @@ class FirstScreenTest : public EngineTest {
     ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
   }
   void TearDown() override {
     LevelStage::DestroyWorld(false);

@@ -145,11 +145,20 @@ TEST(GameBinary, ADamagedProfileIsReportedAndLeftByteForByte) {
     std::ofstream out(data.path / "profile.db", std::ios::binary);
     out << damaged;
   }
-  GameProcess game({"--headless", "--frames", "30"}, data);
-  const std::string& out = game.ReadAll();
-  EXPECT_EQ(game.ExitCode(), 0) << out;
-  EXPECT_NE(out.find("progress cannot be saved"), std::string::npos) << out;
-  EXPECT_EQ(ReadFileBytes(data.path / "profile.db"), damaged);
+  struct Start {
+    std::vector<std::string> args;
+    const char* says;
+  } starts[] = {
+      {{"--headless", "--frames", "30"}, "progress cannot be saved"},
+      {{"--headless", "--editor", "--frames", "30"}, "the editor's settings cannot be saved"},
+  };
+  for (const Start& start : starts) {
+    GameProcess game(start.args, data);
+    const std::string& out = game.ReadAll();
+    EXPECT_EQ(game.ExitCode(), 0) << out;
+    EXPECT_NE(out.find(start.says), std::string::npos) << out;
+    EXPECT_EQ(ReadFileBytes(data.path / "profile.db"), damaged);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class GameWindows : public EngineTest {
     ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     RegisterGameComponents();
     RegisterGameKinds();
     RegisterGameWindows();

@@ -43,7 +43,7 @@ class ShippedGameTest : public EngineTest {
   /// player's past, when the test needs one.
   void StartShippedGame(int width, int height, const std::function<void()>& history = {}) {
     Screen::SetSize(width, height);
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     // A host of this test's own: its banner state must not come from the last one.
     NimbusUtils::SetHost(std::make_unique<DesktopHost>());

@@ -27,7 +27,7 @@ void EditorTest::SetUp() {
   RegisterGameKinds();
   RegisterEditorComponents();
   SceneSetting::Reload();
-  Store::Open(TempDir() / "store.db");
+  ASSERT_TRUE(Store::Open(TempDir() / "store.db").ok());
   levelFolder = (TempDir() / "levels").generic_string();
   Store::SetString(EditorScene::kLevelPathKey, levelFolder);
   RegisterEditorScene();

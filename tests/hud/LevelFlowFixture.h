@@ -77,7 +77,7 @@ class LevelFlowTest : public EngineTest {
     ResetGameGlobals();
     EngineTest::SetUp();
     Screen::SetSize(768, 1024);
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     UserModel::LSPlayCount = 0;
     Voice::Reset();

@@ -38,9 +38,9 @@ TEST_F(HintObjTest, ShowsItsTextUprightInARotatedObject) {
 }
 
 TEST_F(HintObjTest, BadRecordsFailTheLoad) {
-  for (std::string own : {std::string(""), std::string(",\"hintStrKey\":\"hint\",\"point\":\"3\""),
-                          std::string(",\"hintStrKey\":\"hint\",\"point\":\"a|1\""),
-                          std::string(",\"hintStrKey\":7")}) {
+  for (const std::string& own :
+       {std::string(""), std::string(",\"hintStrKey\":\"hint\",\"point\":\"3\""),
+        std::string(",\"hintStrKey\":\"hint\",\"point\":\"a|1\""), std::string(",\"hintStrKey\":7")}) {
     SCOPED_TRACE(own);
     EXPECT_FALSE(LevelStage::Create(Document(Label(0, own))).ok());
     LevelStage::DestroyWorld(false);

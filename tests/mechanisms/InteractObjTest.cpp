@@ -19,7 +19,7 @@ class InteractObjTest : public TapStageTest {
 };
 
 TEST_F(InteractObjTest, RecordRoundTripsWithItsMass) {
-  for (std::string rec : {Breakable(1, 2, ",\"mass\":2.5"), Breakable(-3, 0.5, "", "Fixed")}) {
+  for (const std::string& rec : {Breakable(1, 2, ",\"mass\":2.5"), Breakable(-3, 0.5, "", "Fixed")}) {
     std::string once = RoundTrip(rec);
     EXPECT_EQ(RoundTrip(once), once) << rec;
   }

@@ -27,15 +27,15 @@ class MoveCubeTest : public MechStageTest {
 };
 
 TEST_F(MoveCubeTest, RecordRoundTrips) {
-  for (std::string record : {CubeRecord(4, 0, "2", "0|0|4|0|"), CubeRecord(1, 1, "0.5", "-1.5|2|3|-0.25|7|7|"),
-                             CubeRecord(0, 0, "1", "")}) {
+  for (const std::string& record :
+       {CubeRecord(4, 0, "2", "0|0|4|0|"), CubeRecord(1, 1, "0.5", "-1.5|2|3|-0.25|7|7|"), CubeRecord(0, 0, "1", "")}) {
     EXPECT_EQ(RoundTrip(record), record);
   }
 }
 
 TEST_F(MoveCubeTest, MissingKeysOrABadPointFailTheLoad) {
-  for (std::string own : {std::string(",\"vec\":\"0|0|\""), std::string(",\"speed\":1"),
-                          std::string(",\"speed\":1,\"vec\":\"0|x|4|0|\"")}) {
+  for (const std::string& own : {std::string(",\"vec\":\"0|0|\""), std::string(",\"speed\":1"),
+                                 std::string(",\"speed\":1,\"vec\":\"0|x|4|0|\"")}) {
     EXPECT_FALSE(LevelStage::Create(Document(Record("MoveCube", 1, 1, 0, 0, 0, own))).ok()) << own;
     LevelStage::DestroyWorld(false);
     engine().RunFrames(1);

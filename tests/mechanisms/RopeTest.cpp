@@ -28,7 +28,8 @@ class RopeTest : public TapStageTest {
 };
 
 TEST_F(RopeTest, RecordRoundTrips) {
-  for (std::string rec : {RopeRec("0|0|1|0"), RopeRec("-1.5|2|1|-0.25", 1, 3, 4)}) EXPECT_EQ(RoundTrip(rec), rec);
+  for (const std::string& rec : {RopeRec("0|0|1|0"), RopeRec("-1.5|2|1|-0.25", 1, 3, 4)})
+    EXPECT_EQ(RoundTrip(rec), rec);
 }
 
 TEST_F(RopeTest, LinksEveryPreDisAlongTheRope) {
@@ -62,8 +63,8 @@ TEST_F(RopeTest, MalformedVecLeavesTheTemplateRope) {
   EXPECT_EQ(rope->line->positionCount(), 2) << "the template's own line";
   EXPECT_NE(rope->GetJson().find("\"vec\":\"-1|0|1|0\""), std::string::npos) << rope->GetJson();
 
-  for (std::string bad : {RopeRec("0|0|x|0"), Record("Rope", 1, 1, 0, 0, 0, ",\"vec\":\"0|0|1|0\""),
-                          Record("Rope", 1, 1, 0, 0, 0, ",\"isPole\":0.5,\"vec\":\"0|0|1|0\"")}) {
+  for (const std::string& bad : {RopeRec("0|0|x|0"), Record("Rope", 1, 1, 0, 0, 0, ",\"vec\":\"0|0|1|0\""),
+                                 Record("Rope", 1, 1, 0, 0, 0, ",\"isPole\":0.5,\"vec\":\"0|0|1|0\"")}) {
     LevelStage::DestroyWorld(false);
     engine().Frame();
     EXPECT_FALSE(LevelStage::Create(Document(bad)).ok()) << bad;

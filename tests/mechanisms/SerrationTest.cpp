@@ -48,8 +48,8 @@ TEST_F(SerrationTest, RecordRoundTrips) {
 }
 
 TEST_F(SerrationTest, MissingOrFractionalKeysFailTheLoad) {
-  for (std::string rec : {Record("Serration", 1, 1, 0, 0, 0, ",\"bind\":0"), Saw(0, 0, "2.5", "0"),
-                          Saw(0, 0, "2", "\"yes\"")}) {
+  for (const std::string& rec :
+       {Record("Serration", 1, 1, 0, 0, 0, ",\"bind\":0"), Saw(0, 0, "2.5", "0"), Saw(0, 0, "2", "\"yes\"")}) {
     LevelLoad load = LevelStage::Create(Document(rec));
     EXPECT_FALSE(load.ok()) << rec;
     LevelStage::DestroyWorld(false);

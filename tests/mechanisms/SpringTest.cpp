@@ -27,8 +27,8 @@ class SpringTest : public MechStageTest {
 };
 
 TEST_F(SpringTest, RecordRoundTrips) {
-  for (std::string record : {SpringRecord(0, 1, 100, 1), SpringRecord(90, 0, 5, 2, 3, -4),
-                             SpringRecord(0, 0, 20, 0, 1, 2, "Double")}) {
+  for (const std::string& record :
+       {SpringRecord(0, 1, 100, 1), SpringRecord(90, 0, 5, 2, 3, -4), SpringRecord(0, 0, 20, 0, 1, 2, "Double")}) {
     std::string once = RoundTrip(record);
     EXPECT_EQ(once, record);
     EXPECT_EQ(RoundTrip(once), once);
@@ -79,10 +79,10 @@ TEST_F(SpringTest, DoubleSpringStandsUprightAtUnitSizeAndNeverWaits) {
 }
 
 TEST_F(SpringTest, MissingOrNonIntegerKeysFailTheLoad) {
-  for (std::string own : {std::string(",\"mass\":1,\"compressDis\":1"), std::string(",\"isTrrige\":1,\"compressDis\":1"),
-                          std::string(",\"isTrrige\":1,\"mass\":1"),
-                          std::string(",\"isTrrige\":\"1\",\"mass\":1,\"compressDis\":1"),
-                          std::string(",\"isTrrige\":0.5,\"mass\":1,\"compressDis\":1")}) {
+  for (const std::string& own :
+       {std::string(",\"mass\":1,\"compressDis\":1"), std::string(",\"isTrrige\":1,\"compressDis\":1"),
+        std::string(",\"isTrrige\":1,\"mass\":1"), std::string(",\"isTrrige\":\"1\",\"mass\":1,\"compressDis\":1"),
+        std::string(",\"isTrrige\":0.5,\"mass\":1,\"compressDis\":1")}) {
     EXPECT_FALSE(LevelStage::Create(Document(Record("Spring", 1, 1, 0, 0, 0, own))).ok()) << own;
     LevelStage::DestroyWorld(false);
     engine().RunFrames(1);

@@ -21,7 +21,7 @@ class TeeterboardTest : public MechStageTest {
 };
 
 TEST_F(TeeterboardTest, RecordRoundTrips) {
-  for (std::string record : {BoardRecord(4, 1), BoardRecord(6, 0, -2, 3, 30), BoardRecord(2.5f, 2, 1, 1)}) {
+  for (const std::string& record : {BoardRecord(4, 1), BoardRecord(6, 0, -2, 3, 30), BoardRecord(2.5f, 2, 1, 1)}) {
     EXPECT_EQ(RoundTrip(record), record);
   }
 }

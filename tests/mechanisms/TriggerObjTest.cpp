@@ -30,8 +30,8 @@ TEST_F(TriggerObjTest, RecordRoundTripsWithTheCompanionInside) {
 }
 
 TEST_F(TriggerObjTest, RecordWithoutOtherOrWithoutItsPlacementFailsTheLoad) {
-  for (std::string own : {std::string(""), std::string(",\"Other\":{\"sx\":1,\"type\":\"Primitives\"}"),
-                          std::string(",\"Other\":5")}) {
+  for (const std::string& own :
+       {std::string(""), std::string(",\"Other\":{\"sx\":1,\"type\":\"Primitives\"}"), std::string(",\"Other\":5")}) {
     LevelLoad load = LevelStage::Create(Document(Record("TriggerObj", 1, 1, 0, 0, 0, own)));
     EXPECT_FALSE(load.ok()) << own;
     LevelStage::DestroyWorld(false);

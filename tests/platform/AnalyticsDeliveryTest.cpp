@@ -83,7 +83,7 @@ class AnalyticsDelivery : public ::testing::Test {
     auto h = std::make_unique<DesktopHost>();
     host = h.get();
     NimbusUtils::SetHost(std::move(h));
-    Store::Open(folder / Store::kFileName);
+    ASSERT_TRUE(Store::Open(folder / Store::kFileName).ok());
     UserModel::DestroyInst();
     Store::SetInt("_LS_INSTALL", 1);
     Settings::SetCurrent(Settings::Parse("analytics.host = " + hostSetting));

@@ -43,7 +43,7 @@ class AnalyticsTest : public EngineTest {
   void SetUp() override {
     ResetGameGlobals();
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::LSPlayCount = 0;
     auto h = std::make_unique<DesktopHost>();
     host = h.get();

@@ -31,7 +31,7 @@ class Reminders : public EngineTest {
   void SetUp() override {
     ResetGameGlobals();
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     Settings::SetCurrent(Settings::Parse("analytics.appKey = 0123456789abcdef"));
     auto h = std::make_unique<DesktopHost>();
     host = h.get();

@@ -20,7 +20,7 @@ class Sound : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     Common::Reset();
     Voice::Reset();
     SoundTemplate::Reset();

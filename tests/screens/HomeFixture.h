@@ -32,7 +32,7 @@ class HomeTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     UserModel::DestroyInst();
     Voice::Reset();
     Common::Reset();

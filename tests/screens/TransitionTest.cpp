@@ -1,6 +1,8 @@
 // The black transition: its three callbacks at their real times, the time
 // scale, and what game-time waits do meanwhile.
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "windows/DelayToDo.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -70,6 +72,21 @@ TEST_F(ScreensTest, DelayedActionsDieWithTheirOwner) {
   engine().RunFrames(30);
   EXPECT_EQ(gameRuns, 1);
   EXPECT_EQ(realRuns, 1);
+}
+
+TEST_F(EngineTest, WithoutAWindowManagerTheChangeBehindTheCurtainStillHappensAtOnce) {
+  // Assets without a UI root: no manager can be built, and none is left over.
+  const auto savedRoot = Resources::Root();
+  Resources::SetRoot(TempDir());
+  Templates::ClearCache();
+  LogCapture log;
+  std::string order;
+  UIManager::ShowBlackOrNow([&] { order += "call "; }, [&] { order += "start "; }, [&] { order += "end"; });
+  Resources::SetRoot(savedRoot);
+  Templates::ClearCache();
+  EXPECT_EQ(UIManager::GetInst(true), nullptr);
+  EXPECT_EQ(order, "call start end");
+  EXPECT_TRUE(log.Contains("UI root"));
 }
 
 }  // namespace

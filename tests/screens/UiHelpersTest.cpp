@@ -145,7 +145,7 @@ class ButtonSounds : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     Common::Reset();
     Voice::Reset();
     Node::Create("ApplicationScene")->AddComponent<NimbusSound2D>();

@@ -43,7 +43,7 @@ TEST_F(StoreFacade, DataFolderFollowsTheEnvironment) {
 TEST_F(StoreFacade, OpenDefaultUsesTheDataFolderAndAClosedStoreStaysClosed) {
   EnvGuard env;
   env.Set("BRIMTIDE_DATA_DIR", (dir_ / "data").c_str());
-  Store::OpenDefault();
+  ASSERT_TRUE(Store::OpenDefault().ok());
   Store::SetInt("Money", 5);
   EXPECT_TRUE(Store::IsDurable());
   EXPECT_TRUE(Store::Save());
@@ -59,7 +59,7 @@ TEST_F(StoreFacade, OpenDefaultUsesTheDataFolderAndAClosedStoreStaysClosed) {
   EXPECT_FALSE(Store::IsDurable());
   EXPECT_FALSE(Store::Save());
 
-  Store::OpenDefault();
+  ASSERT_TRUE(Store::OpenDefault().ok());
   EXPECT_FALSE(Store::IsClosed());
   EXPECT_EQ(Store::GetInt("Money"), 5);
 }

@@ -48,7 +48,7 @@ class PlayTest : public EngineTest {
   void SetUp() override {
     ResetGameGlobals();
     EngineTest::SetUp();
-    Store::Open(TempDir() / "profile.db");
+    ASSERT_TRUE(Store::Open(TempDir() / "profile.db").ok());
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     ui::RegisterUiComponents();
