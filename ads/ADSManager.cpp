@@ -2,21 +2,21 @@
 
 #include <chrono>
 
+#include "ads/AdsCommon.h"
+#include "ads/CorvidSdk.h"
+#include "ads/DesktopAdPresenter.h"
+#include "content/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "mechanisms/hints/HinttipsView.h"
-#include "ads/AdsCommon.h"
-#include "ads/CorvidSdk.h"
-#include "ads/DesktopAdPresenter.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
-#include "content/LevelTemplate.h"
 #include "windows/DelayToDo.h"
 #include "windows/UIManager.h"
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "ads/AdsTypes.h"
+#include "engine/core/Component.h"
 #include "platform/analytics/LSClock.h"
 #include "platform/host/NativeHost.h"
 

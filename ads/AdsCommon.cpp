@@ -1,7 +1,7 @@
 #include "ads/AdsCommon.h"
 
-#include "engine/core/Log.h"
 #include "ads/CorvidSdk.h"
+#include "engine/core/Log.h"
 #include "level/Seams.h"
 #include "platform/host/NimbusUtils.h"
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "engine/core/Math.h"
 #include "ads/AdsTypes.h"
+#include "engine/core/Math.h"
 
 namespace bt {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads/AdsCommon.h"
+#include "ads/CorvidSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -10,8 +12,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ads/AdsCommon.h"
-#include "ads/CorvidSdk.h"
 #include "level/Seams.h"
 #include "platform/host/NimbusUtils.h"
 #include "windows/UiUtils.h"

@@ -36,7 +36,9 @@ std::string CheckLevelOptions(const CommandLine& o) {
   if (!o.record.empty() && !o.PlaysLevel()) return "--record needs a level to play (--level KEY, --level-file PATH or --script FILE)";
   bool levelRun = o.PlaysLevel() || !o.record.empty();
   if (levelRun && (o.editor || o.showcase || o.testbed))
-    return std::string(o.editor ? "--editor" : o.showcase ? "--showcase" : "--testbed") +
+    return std::string(o.editor     ? "--editor"
+                       : o.showcase ? "--showcase"
+                                    : "--testbed") +
            " plays no level; leave out the level options";
   if (levelRun && o.play) return "--play starts the last level played; with a level named, leave it out";
   return "";
@@ -71,8 +73,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                         " (brimtide --testbed lists them)");
         o.testbedScene = std::string(name);
       }
-    }
-    else if (a == "--play") o.play = true;
+    } else if (a == "--play") o.play = true;
     else if (a == "--dev") o.dev = true;
     else if (a == "--editor") o.editor = true;
     else if (a == "--screenshot") {

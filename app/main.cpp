@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/play/GameStart.h"
 #include "app/play/LevelRun.h"
+#include "app/startup/ApplicationScene.h"
 #include "app/testbed/Testbed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "app/startup/ApplicationScene.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "scene/GameScene.h"
 #include "level/Seams.h"
 #include "level/StartType.h"
+#include "scene/GameScene.h"
 #include "water/ParticleGenerator.h"
 
 namespace bench {

@@ -37,8 +37,8 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "scene/GameScene.h"
 #include "level/StartType.h"
+#include "scene/GameScene.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {
@@ -66,7 +66,6 @@ constexpr const char* kLevelWithMechanisms =
     R"({"sx":1,"sy":1,"r":90,"px":6,"py":-1,"prefabType":"","type":"Fan","height":4,"width":1.3,"MaxForce":3,"MinForce":1},)"
     R"({"sx":1,"sy":1,"r":0,"px":3,"py":5,"prefabType":"Fixed","type":"InteractObj","mass":1},)"
     R"({"sx":1.5,"sy":1.5,"r":0,"px":5,"py":-6,"prefabType":"","type":"Duck"}]})";
-
 
 constexpr int kWarmFrames = 30;
 

@@ -24,8 +24,8 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "scene/GameScene.h"
 #include "level/StartType.h"
+#include "scene/GameScene.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt {

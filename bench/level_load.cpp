@@ -11,9 +11,9 @@
 #include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "format/LevelLimits.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
-#include "format/LevelLimits.h"
 
 namespace bt {
 namespace {

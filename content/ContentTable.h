@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "format/NumberFormat.h"
 #include "content/TableDictionary.h"
+#include "format/NumberFormat.h"
 
 namespace bt {
 

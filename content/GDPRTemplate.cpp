@@ -4,7 +4,8 @@ namespace bt {
 
 void GDPRTemplate::Fill(TableDictionary<GDPRTemplate>& dic) {
   dic.Add({{}, "@1001", "Your data, your choice"});
-  dic.Add({{}, "@1002",
+  dic.Add({{},
+           "@1002",
            "We use some of your data to keep Brimtide free, fix problems and show ads that suit you. "
            "You can change what we use at any time."});
   dic.Add({{}, "@1003", "Awesome! I support that :)"});
@@ -21,16 +22,20 @@ void GDPRTemplate::Fill(TableDictionary<GDPRTemplate>& dic) {
   dic.Add({{}, "@1014", "<       Advertising"});
   dic.Add({{}, "@1015", "AppLovin, AdMob, and MoPub"});
   dic.Add({{}, "@1016", "Here's a link to our partener's privacy policy:"});
-  dic.Add({{}, "@1017", "AppsFlyer Privacy Policy | Sextant Privacy Policy | AppLovin Privacy Policy | "
-                    "AdMob Privacy Policy | MoPub Privacy Policy"});
+  dic.Add({{},
+           "@1017",
+           "AppsFlyer Privacy Policy | Sextant Privacy Policy | AppLovin Privacy Policy | "
+           "AdMob Privacy Policy | MoPub Privacy Policy"});
   dic.Add({{}, "@1018", "Accept"});
   dic.Add({{}, "@1019", "Back"});
-  dic.Add({{}, "@1020",
+  dic.Add({{},
+           "@1020",
            "If you turn data sharing off, we can no longer find problems you run into, and the ads you "
            "see will not match your interests."});
   dic.Add({{}, "@1021", "Let me fix my settings"});
   dic.Add({{}, "@1022", "I understand."});
-  dic.Add({{}, "@1023",
+  dic.Add({{},
+           "@1023",
            "You are limiting our ability to maintain the game. If you want to fix this issue, please tap here."});
 }
 

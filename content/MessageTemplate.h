@@ -9,7 +9,7 @@
 namespace bt {
 
 struct MessageTemplate : ContentTable<MessageTemplate> {
-  std::string key;   ///< "notify:nextday", "notify:thirdday", "notify:fourthday"
+  std::string key;  ///< "notify:nextday", "notify:thirdday", "notify:fourthday"
   std::string Text;
 
   static void Fill(TableDictionary<MessageTemplate>& dic);

@@ -6,9 +6,9 @@
 namespace bt {
 
 enum class SkinObtainWay : int32_t {
-  Gold = 1,        ///< bought with coins
-  WatchVido = 2,   ///< unlocked by rewarded videos ("price" of them)
-  Turntable = 3,   ///< won on the turntable
+  Gold = 1,       ///< bought with coins
+  WatchVido = 2,  ///< unlocked by rewarded videos ("price" of them)
+  Turntable = 3,  ///< won on the turntable
 };
 
 }  // namespace bt

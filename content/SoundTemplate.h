@@ -14,7 +14,7 @@ struct SoundTemplate : ContentTable<SoundTemplate> {
   std::string Name;                 ///< the audio clip's name
   float Delay = 0;                  ///< seconds before playing
   bool IsLoop = false;
-  float Volume = 1.0f;              ///< 0..1
+  float Volume = 1.0f;  ///< 0..1
 
   static void Fill(TableDictionary<SoundTemplate>& dic);
 };

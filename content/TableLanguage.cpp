@@ -24,9 +24,8 @@ LanguageState& State() {
 
 /// A language enumeration's name: letters only ("Chinese", "ChineseSimplified").
 bool IsLanguageName(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return !name.empty() && std::all_of(name.begin(), name.end(),
+                                      [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 }  // namespace
 
@@ -34,7 +33,8 @@ std::string TableLanguage::Read() {
   const Settings& settings = Settings::Get();
   if (auto v = settings.Find(kSetting)) {
     if (IsLanguageName(*v)) return *v;
-    Log::Warning(std::string("language: the setting ") + kSetting + " is not a language name (letters only, as "
+    Log::Warning(std::string("language: the setting ") + kSetting +
+                 " is not a language name (letters only, as "
                  "\"English\"); the settings asset decides");
   }
   auto text = Resources::LoadText(kAsset, {".json"});

@@ -8,14 +8,14 @@
 #include <system_error>
 
 #include "editor/EditorScene.h"
-#include "engine/core/ParseNumber.h"
 #include "engine/core/LimitedLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
-#include "level/SceneSetting.h"
 #include "format/LevelPackExport.h"
+#include "level/SceneSetting.h"
 
 namespace bt {
 

@@ -11,9 +11,9 @@
 
 #include "editor/EditorTransformBorder.h"
 #include "editor/EditorUi.h"
-#include "engine/core/ParseNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -61,7 +61,9 @@ std::optional<float> Whole(const std::string& text, ValueRange range) {
   return static_cast<float>(*v);
 }
 
-bool IsRow(const EditableProperty& p) { return p.type == Type::Integer || p.type == Type::Decimal || p.type == Type::Text; }
+bool IsRow(const EditableProperty& p) {
+  return p.type == Type::Integer || p.type == Type::Decimal || p.type == Type::Text;
+}
 
 /// The number a row's text stands for under the property's rules.
 std::optional<float> Read(const EditableProperty& p, const std::string& text) {

@@ -111,8 +111,7 @@ class EditorTransformBorder : public BaseView {
   void BindHandle(Node* handle, void (EditorTransformBorder::*drag)(ui::PointerEventData&, UGUIEvent*));
   void PlaceCurveHandle(Node* handle, Node* point);
   /// Moves `point` under the pointer; with `tether`, never farther from it than maxTether.
-  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space, Node* tether,
-                       float maxTether);
+  void DragCurveHandle(ui::PointerEventData& e, Node* handle, Node* point, Node* space, Node* tether, float maxTether);
   /// One property's control; returns its field when it is a text row.
   ui::InputField* AddProperty(Primitives& target, const EditableProperty& property, bool onConfirm,
                               bool& toggleTemplateUsed);

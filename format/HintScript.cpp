@@ -27,8 +27,8 @@ Result<HintStep> ParsePour(const std::string& step, float time, std::string_view
   auto x = ParseFloat(parts[0]), y = ParseFloat(parts[1]), hold = ParseFloat(parts[2]);
   if (!x || !y || !hold) return Result<HintStep>::Fail(form + ": a value is not a number");
   if (!(*hold > 0) || *hold > kMaxHoldSeconds)
-    return Result<HintStep>::Fail("hint step \"" + step + "\" holds for " + parts[2] + " s; a pour lasts above 0 and at most " +
-                                  FormatFloat(kMaxHoldSeconds) + " s");
+    return Result<HintStep>::Fail("hint step \"" + step + "\" holds for " + parts[2] +
+                                  " s; a pour lasts above 0 and at most " + FormatFloat(kMaxHoldSeconds) + " s");
   return HintStep::Pour(time, {*x, *y}, *hold);
 }
 
@@ -73,7 +73,8 @@ Result<std::vector<HintStep>> Parse(const std::string& script) {
 
 std::string Format(const HintStep& step) {
   std::string at = FormatFloat(step.at.x) + "," + FormatFloat(step.at.y);
-  if (step.kind == HintStep::Kind::Pour) return FormatFloat(step.time) + ":pour(" + at + "," + FormatFloat(step.holdSeconds) + ")";
+  if (step.kind == HintStep::Kind::Pour)
+    return FormatFloat(step.time) + ":pour(" + at + "," + FormatFloat(step.holdSeconds) + ")";
   return FormatFloat(step.time) + ":(" + at + ")";
 }
 

@@ -29,8 +29,8 @@ struct LevelPackPair {
 };
 
 struct LevelPackContents {
-  int32_t count = 0;                   ///< the count field: ids in the exported range
-  std::vector<LevelPackEntry> entries; ///< the levels kept, in pack order
+  int32_t count = 0;                    ///< the count field: ids in the exported range
+  std::vector<LevelPackEntry> entries;  ///< the levels kept, in pack order
   /// Bytes after the last whole pair: a pair cut short, or data past the
   /// count. 0 for a pack as the export writes it, even one with ids missing.
   size_t strayBytes = 0;

@@ -10,13 +10,13 @@ namespace bt {
 
 /// The placement and identity every object record starts with.
 struct CommonRecordKeys {
-  float sx = 1;               ///< width: sliced/tiled sprite size or local scale x
-  float sy = 1;               ///< height, same rule on y
-  float r = 0;                ///< rotation about the view axis, degrees (normalised on write)
-  float px = 0;               ///< local position x under the object parent, world units
-  float py = 0;               ///< local position y
-  std::string prefabType;     ///< variant; "" for the kind's default template
-  std::string type;           ///< kind: the object's class name
+  float sx = 1;            ///< width: sliced/tiled sprite size or local scale x
+  float sy = 1;            ///< height, same rule on y
+  float r = 0;             ///< rotation about the view axis, degrees (normalised on write)
+  float px = 0;            ///< local position x under the object parent, world units
+  float py = 0;            ///< local position y
+  std::string prefabType;  ///< variant; "" for the kind's default template
+  std::string type;        ///< kind: the object's class name
 };
 
 class RecordWriter {

@@ -1,8 +1,8 @@
 #include "hud/HudComponents.h"
 
 #include "engine/resources/Template.h"
-#include "level/Seams.h"
 #include "hud/LevelUIView.h"
+#include "level/Seams.h"
 #include "windows/UIManager.h"
 
 namespace bt {
@@ -16,7 +16,8 @@ void RegisterHudComponents() {
   });
   hud.lockHudTopBar.Set([] {
     UIManager* manager = UIManager::GetInst(true);
-    if (LevelUIView* view = manager ? manager->GetOpenWindow<LevelUIView>() : nullptr) view->SetTopBarInteractable(false);
+    if (LevelUIView* view = manager ? manager->GetOpenWindow<LevelUIView>() : nullptr)
+      view->SetTopBarInteractable(false);
   });
 }
 

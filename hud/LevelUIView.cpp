@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ads/ADSManager.h"
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -17,18 +20,15 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/Seams.h"
-#include "scene/GameScene.h"
 #include "mechanisms/hints/HintView.h"
-#include "ads/ADSManager.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
-#include "content/ChapterTemplate.h"
-#include "content/LevelTemplate.h"
-#include "windows/DelayToDo.h"
-#include "windows/UIManager.h"
+#include "scene/GameScene.h"
 #include "water/Duck.h"
 #include "water/DynamicParticle.h"
 #include "water/ParticleGenerator.h"
+#include "windows/DelayToDo.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 
@@ -155,8 +155,8 @@ void LevelUIView::WatchForStandstill() {
   LevelStage* stage = LevelStage::CurStageInst;
   ParticleGenerator* emitter = emitter_.Get();
   // A try can only stall once the player has poured and let go, and while it is still on.
-  bool watching = mData && stage && stage->gameState() == GameState::Starting && emitter &&
-                  emitter->WaterCount() > 0 && !Input::GetMouseButton();
+  bool watching = mData && stage && stage->gameState() == GameState::Starting && emitter && emitter->WaterCount() > 0 &&
+                  !Input::GetMouseButton();
   if (nudge.Tick(Time::deltaTime(), Input::GetMouseButtonDown(), watching)) {
     GatherPlaces();
     nudge.Sample(places_);
@@ -169,7 +169,8 @@ void LevelUIView::WatchForStandstill() {
 void LevelUIView::GatherPlaces() {
   places_.clear();
   LevelStage* stage = LevelStage::CurStageInst;
-  if (!duck_ && stage && stage->GameObjParent) duck_ = WeakRef<Duck>(stage->GameObjParent->GetComponentInChildren<Duck>());
+  if (!duck_ && stage && stage->GameObjParent)
+    duck_ = WeakRef<Duck>(stage->GameObjParent->GetComponentInChildren<Duck>());
   if (Duck* duck = duck_.Get()) places_.push_back(duck->node()->Position().xy());
   if (ParticleGenerator* emitter = emitter_.Get())
     for (DynamicParticle* p : emitter->particleList)

@@ -1,12 +1,12 @@
 #include "level/LevelData.h"
 
-#include "engine/core/Log.h"
-#include "format/NumberFormat.h"
-#include "level/SceneSetting.h"
-#include "level/LevelCatalog.h"
-#include "level/Seams.h"
 #include "content/ChapterTemplate.h"
 #include "content/LevelTemplate.h"
+#include "engine/core/Log.h"
+#include "format/NumberFormat.h"
+#include "level/LevelCatalog.h"
+#include "level/SceneSetting.h"
+#include "level/Seams.h"
 
 namespace bt {
 

@@ -5,16 +5,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "level/factory/EntitiesFactory.h"
 #include "format/LevelDocument.h"
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
-#include "level/objects/Primitives.h"
-#include "level/objects/StandInObj.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/Seams.h"
 #include "level/StageBackdrop.h"
+#include "level/factory/EntitiesFactory.h"
+#include "level/objects/Primitives.h"
+#include "level/objects/StandInObj.h"
 
 namespace bt {
 

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "content/ChapterTemplate.h"
+#include "content/LevelTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
-#include "content/ChapterTemplate.h"
-#include "content/LevelTemplate.h"
 
 namespace bt {
 
@@ -36,8 +36,7 @@ const ChapterTemplate* StageBackdrop::ChapterOf(const std::string& key) {
 }
 
 std::string StageBackdrop::TemplateOf(const LevelData& data) {
-  const ChapterTemplate* chapter =
-      data.baseData ? ChapterTemplate::Tem(data.baseData->chapterId) : ChapterOf(data.key);
+  const ChapterTemplate* chapter = data.baseData ? ChapterTemplate::Tem(data.baseData->chapterId) : ChapterOf(data.key);
   return chapter ? chapter->background : "";
 }
 
@@ -50,9 +49,7 @@ Node* StageBackdrop::Attach(Node& stageRoot, const LevelData& data) {
   return Build(TemplateOf(data), &stageRoot, data.key);
 }
 
-Node* StageBackdrop::Attach(Node& stageRoot, const std::string& key) {
-  return Build(TemplateOf(key), &stageRoot, key);
-}
+Node* StageBackdrop::Attach(Node& stageRoot, const std::string& key) { return Build(TemplateOf(key), &stageRoot, key); }
 
 Node* StageBackdrop::Build(const std::string& path, Node* parent, const std::string& key) {
   if (path.empty()) return nullptr;

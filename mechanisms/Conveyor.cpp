@@ -7,8 +7,8 @@
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "level/factory/KindRegistration.h"
-#include "mechanisms/ConveyorCollider.h"
 #include "level/objects/PropertySheet.h"
+#include "mechanisms/ConveyorCollider.h"
 
 BRIMTIDE_KIND(Conveyor)
 

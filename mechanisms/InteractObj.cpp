@@ -5,17 +5,17 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
-#include "level/LevelStage.h"
-#include "level/Seams.h"
 #include "format/LevelLimits.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/LevelStage.h"
+#include "level/Seams.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
+#include "level/objects/PropertySheet.h"
 #include "mechanisms/ObjClickReceiver.h"
 #include "mechanisms/Rope.h"
 #include "platform/sound/Common.h"
-#include "level/objects/PropertySheet.h"
 
 BRIMTIDE_KIND(InteractObj)
 

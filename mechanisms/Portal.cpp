@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
-#include "level/LevelStage.h"
 #include "format/LevelLimits.h"
 #include "format/NumberFormat.h"
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
+#include "level/LevelStage.h"
 #include "level/factory/KindRegistration.h"
 #include "mechanisms/PortalTransfer.h"
 

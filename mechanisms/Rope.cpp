@@ -19,10 +19,10 @@
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
 #include "level/factory/KindRegistration.h"
+#include "level/objects/PropertySheet.h"
 #include "mechanisms/ColliderTrigger.h"
 #include "mechanisms/InteractObj.h"
 #include "mechanisms/RecordInteger.h"
-#include "level/objects/PropertySheet.h"
 
 BRIMTIDE_KIND(Rope)
 

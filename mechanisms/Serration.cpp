@@ -12,13 +12,13 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/resources/Template.h"
-#include "level/factory/EntitiesFactory.h"
 #include "format/LevelLimits.h"
 #include "format/RecordWriter.h"
+#include "level/factory/EntitiesFactory.h"
 #include "level/factory/KindRegistration.h"
+#include "level/objects/PropertySheet.h"
 #include "mechanisms/Balloon.h"
 #include "mechanisms/RecordInteger.h"
-#include "level/objects/PropertySheet.h"
 
 BRIMTIDE_KIND(Serration)
 

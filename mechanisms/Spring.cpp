@@ -10,8 +10,8 @@
 #include "format/RecordWriter.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/EditObjData.h"
-#include "mechanisms/CollisionReceive.h"
 #include "level/objects/PropertySheet.h"
+#include "mechanisms/CollisionReceive.h"
 
 BRIMTIDE_KIND(Spring)
 

@@ -1,10 +1,10 @@
 #include "profile/ChapterModel.h"
 
+#include "content/ChapterTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParseNumber.h"
 #include "level/LevelData.h"
 #include "profile/UserModel.h"
-#include "content/ChapterTemplate.h"
 
 namespace bt {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string_view>
 
+#include "content/ChapterTemplate.h"
+#include "content/SkinTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParseNumber.h"
 #include "engine/store/Store.h"
+#include "format/LevelPack.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/Seams.h"
-#include "format/LevelPack.h"
 #include "profile/GameSetting.h"
 #include "profile/LevelCatalogProfile.h"
-#include "content/ChapterTemplate.h"
-#include "content/SkinTemplate.h"
 
 namespace bt {
 

@@ -1,7 +1,7 @@
 #include "profile/Utils.h"
 
-#include "engine/core/Log.h"
 #include "content/StringsTemplate.h"
+#include "engine/core/Log.h"
 
 namespace bt::Utils {
 

@@ -1,8 +1,8 @@
 #include "profile/UtilsSetString.h"
 
+#include "content/StringsTemplate.h"
 #include "engine/core/Log.h"
 #include "profile/Utils.h"
-#include "content/StringsTemplate.h"
 
 namespace bt::StaticUtils {
 

@@ -11,11 +11,11 @@
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/Seams.h"
-#include "scene/LevelSceneBase.h"
-#include "scene/OutScreenCatcher.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
+#include "scene/LevelSceneBase.h"
+#include "scene/OutScreenCatcher.h"
 #include "windows/QuitView.h"
 #include "windows/UIManager.h"
 
@@ -90,11 +90,8 @@ void GameScene::OpenFirstWindow() {
       // Without a home window the player would face an empty screen: start
       // the level the home window's start button would have started.
       [[fallthrough]];
-    case FirstScreen::LastLevel:
-      PlayLatelyLevel(StartType::Home);
-      break;
-    case FirstScreen::Nothing:
-      break;
+    case FirstScreen::LastLevel: PlayLatelyLevel(StartType::Home); break;
+    case FirstScreen::Nothing: break;
   }
   if (auto notice = seams.startup.notice.Take()) notice();
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "scene/PBase.h"
 #include "level/StartType.h"
+#include "scene/PBase.h"
 
 namespace bt {
 

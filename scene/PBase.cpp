@@ -49,8 +49,8 @@ void PBase::MainCameraAdjust() {
   cam->orthographicSize = std::max(s.CameraAdjust, fitted);
 
   Vec3 ld = cam->ScreenToWorldPoint({0, 0, kCornerDepth});
-  Vec3 ru = cam->ScreenToWorldPoint({static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
-                                     kCornerDepth});
+  Vec3 ru = cam->ScreenToWorldPoint(
+      {static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), kCornerDepth});
   ScreenLeftDown = {ld.x - 1, ld.y - 1, ld.z};
   ScreenRightUp = {ru.x + 1, ru.y + 1, ru.z};
 }

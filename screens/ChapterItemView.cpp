@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChapterTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ParseNumber.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "profile/ChapterModel.h"
-#include "content/ChapterTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/LevelListView.h"
 #include "screens/LevelThumbnail.h"

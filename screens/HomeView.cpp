@@ -1,5 +1,7 @@
 #include "screens/HomeView.h"
 
+#include "content/LevelTemplate.h"
+#include "content/SkinTemplate.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,20 +11,18 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "hud/LevelUIView.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "hud/LevelUIView.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
-#include "content/LevelTemplate.h"
-#include "content/SkinTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
-#include "windows/UIManager.h"
 #include "water/DuckSkin.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

@@ -2,13 +2,13 @@
 // late levels, skins and coin flows without playing up to them.
 #include <string>
 
+#include "content/LevelTemplate.h"
+#include "content/SkinTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "profile/UserModel.h"
-#include "content/LevelTemplate.h"
-#include "content/SkinTemplate.h"
 #include "screens/HomeView.h"
 
 namespace bt {

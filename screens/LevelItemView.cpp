@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/LevelTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,6 @@
 #include "level/LevelData.h"
 #include "mechanisms/hints/HinttipsView.h"
 #include "profile/Utils.h"
-#include "content/LevelTemplate.h"
 #include "screens/LevelListView.h"
 #include "screens/LevelThumbnail.h"
 #include "windows/UIManager.h"

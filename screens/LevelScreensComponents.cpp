@@ -1,19 +1,19 @@
 #include "screens/LevelScreensComponents.h"
 
+#include "ads/AdsCommon.h"
 #include "engine/resources/FieldTable.h"
 #include "engine/resources/Template.h"
 #include "level/LevelData.h"
 #include "level/Seams.h"
-#include "ads/AdsCommon.h"
 #include "profile/UserModel.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/ConfettiFall.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
+#include "screens/LevelPicture.h"
 #include "screens/ListScrollRect.h"
 #include "screens/MultMoneyView.h"
-#include "screens/LevelPicture.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"
 #include "screens/TurntableView.h"
@@ -24,13 +24,13 @@ namespace bt {
 namespace {
 
 const FieldTable<ListScrollRect> kListFields = FieldTable<ListScrollRect>("ListScrollRect")
-                                                    .Field("columns", &ListScrollRect::columns)
-                                                    .Field("isAdaptive", &ListScrollRect::isAdaptive)
-                                                    .Field("CellSize", &ListScrollRect::CellSize)
-                                                    .Field("Spacing", &ListScrollRect::Spacing)
-                                                    .Field("isCenter", &ListScrollRect::isCenter)
-                                                    .Field("offsetMaxDown", &ListScrollRect::offsetMaxDown)
-                                                    .Field("GroupSize", &ListScrollRect::GroupSize);
+                                                   .Field("columns", &ListScrollRect::columns)
+                                                   .Field("isAdaptive", &ListScrollRect::isAdaptive)
+                                                   .Field("CellSize", &ListScrollRect::CellSize)
+                                                   .Field("Spacing", &ListScrollRect::Spacing)
+                                                   .Field("isCenter", &ListScrollRect::isCenter)
+                                                   .Field("offsetMaxDown", &ListScrollRect::offsetMaxDown)
+                                                   .Field("GroupSize", &ListScrollRect::GroupSize);
 
 void ReadListScrollRect(ListScrollRect& l, const Json& f, TemplateContext& ctx) {
   kListFields.Read(l, f, ctx);

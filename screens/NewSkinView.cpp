@@ -1,11 +1,11 @@
 #include "screens/NewSkinView.h"
 
+#include "content/SkinTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/sound/Common.h"
 #include "profile/UserModel.h"
-#include "content/SkinTemplate.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
 #include "water/DuckSkin.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelTemplate.h"
 #include "engine/core/Node.h"
 #include "profile/UserModel.h"
-#include "content/LevelTemplate.h"
 #include "screens/ItemTemplate.h"
 #include "screens/ListScrollRect.h"
 

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
+#include "ads/ADSManager.h"
+#include "content/SkinObtainWay.h"
+#include "content/SkinTemplate.h"
+#include "content/StringsTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/ParseNumber.h"
-#include "engine/resources/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
-#include "content/SkinObtainWay.h"
-#include "content/SkinTemplate.h"
-#include "content/StringsTemplate.h"
-#include "ads/ADSManager.h"
 #include "screens/NewSkinView.h"
 #include "screens/RenderTexManager.h"
-#include "windows/UIManager.h"
 #include "water/DuckSkin.h"
 #include "water/DuckSkinLook.h"
+#include "windows/UIManager.h"
 
 namespace bt {
 

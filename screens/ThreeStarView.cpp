@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "ads/CorvidSdk.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "level/LevelData.h"
-#include "ads/CorvidSdk.h"
 #include "screens/ResultView.h"
 #include "windows/DelayToDo.h"
 #include "windows/UIManager.h"

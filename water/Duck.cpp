@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
 #include "level/factory/KindRegistration.h"
-#include "scene/PBase.h"
 #include "platform/sound/Common.h"
+#include "scene/PBase.h"
 #include "water/DuckAnimator.h"
 #include "water/DuckSkin.h"
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "content/SkinTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "profile/UserModel.h"
-#include "content/SkinTemplate.h"
 #include "water/DuckSkinLook.h"
 
 namespace bt {

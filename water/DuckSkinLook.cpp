@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "content/SkinTemplate.h"
 #include "engine/resources/FieldTable.h"
 #include "engine/resources/Resources.h"
-#include "content/SkinTemplate.h"
 
 namespace bt {
 

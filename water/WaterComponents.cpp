@@ -18,24 +18,27 @@
 namespace bt {
 
 void RegisterWaterComponents() {
-  ComponentRegistry::RegisterType<DynamicParticle>(
-      "DynamicParticle", [](DynamicParticle& p, const Json& f, TemplateContext& ctx) {
-        static const FieldTable<DynamicParticle> kFields = FieldTable<DynamicParticle>("DynamicParticle")
-                                                               .Field("waterColor", &DynamicParticle::waterColor)
-                                                               .Field("gasColor", &DynamicParticle::gasColor)
-                                                               .Field("lavaColor", &DynamicParticle::lavaColor);
-        kFields.Read(p, f, ctx);
-      });
+  ComponentRegistry::RegisterType<DynamicParticle>("DynamicParticle", [](DynamicParticle& p, const Json& f,
+                                                                         TemplateContext& ctx) {
+    static const FieldTable<DynamicParticle> kFields = FieldTable<DynamicParticle>("DynamicParticle")
+                                                           .Field("waterColor", &DynamicParticle::waterColor)
+                                                           .Field("gasColor", &DynamicParticle::gasColor)
+                                                           .Field("lavaColor", &DynamicParticle::lavaColor);
+    kFields.Read(p, f, ctx);
+  });
   ComponentRegistry::RegisterType<RealTimeParticle>("RealTimeParticle");
-  ComponentRegistry::RegisterType<ParticleStreak>("ParticleStreak", [](ParticleStreak& s, const Json& f, TemplateContext& ctx) {
-    static const FieldTable<ParticleStreak> kFields =
-        FieldTable<ParticleStreak>("ParticleStreak")
-            .Field("streakSeconds", &ParticleStreak::streakSeconds, ClampedTo(0))
-            .Field("maxStretch", &ParticleStreak::maxStretch, ClampedTo(1))
-            .Field("minSpeed", &ParticleStreak::minSpeed, ClampedTo(0));
+  ComponentRegistry::RegisterType<ParticleStreak>("ParticleStreak", [](ParticleStreak& s, const Json& f,
+                                                                       TemplateContext& ctx) {
+    static const FieldTable<ParticleStreak> kFields = FieldTable<ParticleStreak>("ParticleStreak")
+                                                          .Field("streakSeconds", &ParticleStreak::streakSeconds,
+                                                                 ClampedTo(0))
+                                                          .Field("maxStretch", &ParticleStreak::maxStretch,
+                                                                 ClampedTo(1))
+                                                          .Field("minSpeed", &ParticleStreak::minSpeed, ClampedTo(0));
     kFields.Read(s, f, ctx);
   });
-  ComponentRegistry::RegisterType<ParticleSplash>("ParticleSplash", [](ParticleSplash& s, const Json& f, TemplateContext& ctx) {
+  ComponentRegistry::RegisterType<ParticleSplash>("ParticleSplash", [](ParticleSplash& s, const Json& f,
+                                                                       TemplateContext& ctx) {
     static const FieldTable<ParticleSplash> kFields = FieldTable<ParticleSplash>("ParticleSplash")
                                                           .Field("minSpeed", &ParticleSplash::minSpeed, ClampedTo(0))
                                                           .Field("minChange", &ParticleSplash::minChange, ClampedTo(0))

@@ -43,8 +43,6 @@ void ReadWater2D(Water2D& w, const Json& f, TemplateContext& ctx) {
 
 }  // namespace
 
-void RegisterWaterPoolComponents() {
-  ComponentRegistry::RegisterType<Water2D>("Water2D", ReadWater2D);
-}
+void RegisterWaterPoolComponents() { ComponentRegistry::RegisterType<Water2D>("Water2D", ReadWater2D); }
 
 }  // namespace bt

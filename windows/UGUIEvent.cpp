@@ -38,24 +38,73 @@ bool UGUIEvent::Wants(EventTriggerType type) const {
   return EventTrigger::Wants(type) || HasListeners(type);
 }
 
-void UGUIEvent::OnBeginDrag(ui::PointerEventData& e) { EventTrigger::OnBeginDrag(e); Raise(onBeginDrag, e); }
-void UGUIEvent::OnCancel(ui::BaseEventData& e) { EventTrigger::OnCancel(e); Raise(onCancel, e); }
-void UGUIEvent::OnDeselect(ui::BaseEventData& e) { EventTrigger::OnDeselect(e); Raise(onDeselect, e); }
-void UGUIEvent::OnDrag(ui::PointerEventData& e) { EventTrigger::OnDrag(e); Raise(onDrag, e); }
-void UGUIEvent::OnDrop(ui::PointerEventData& e) { EventTrigger::OnDrop(e); Raise(onDrop, e); }
-void UGUIEvent::OnEndDrag(ui::PointerEventData& e) { EventTrigger::OnEndDrag(e); Raise(onEndDrag, e); }
-void UGUIEvent::OnInitializePotentialDrag(ui::PointerEventData& e) {
-  EventTrigger::OnInitializePotentialDrag(e); Raise(onInitializePotentialDrag, e);
+void UGUIEvent::OnBeginDrag(ui::PointerEventData& e) {
+  EventTrigger::OnBeginDrag(e);
+  Raise(onBeginDrag, e);
 }
-void UGUIEvent::OnMove(ui::AxisEventData& e) { EventTrigger::OnMove(e); Raise(onMove, e); }
-void UGUIEvent::OnPointerClick(ui::PointerEventData& e) { EventTrigger::OnPointerClick(e); Raise(onPointerClick, e); }
-void UGUIEvent::OnPointerDown(ui::PointerEventData& e) { EventTrigger::OnPointerDown(e); Raise(onPointerDown, e); }
-void UGUIEvent::OnPointerEnter(ui::PointerEventData& e) { EventTrigger::OnPointerEnter(e); Raise(onPointerEnter, e); }
-void UGUIEvent::OnPointerExit(ui::PointerEventData& e) { EventTrigger::OnPointerExit(e); Raise(onPointerExit, e); }
-void UGUIEvent::OnPointerUp(ui::PointerEventData& e) { EventTrigger::OnPointerUp(e); Raise(onPointerUp, e); }
-void UGUIEvent::OnScroll(ui::PointerEventData& e) { EventTrigger::OnScroll(e); Raise(onScroll, e); }
-void UGUIEvent::OnSelect(ui::BaseEventData& e) { EventTrigger::OnSelect(e); Raise(onSelect, e); }
-void UGUIEvent::OnSubmit(ui::BaseEventData& e) { EventTrigger::OnSubmit(e); Raise(onSubmit, e); }
-void UGUIEvent::OnUpdateSelected(ui::BaseEventData& e) { EventTrigger::OnUpdateSelected(e); Raise(onUpdateSelected, e); }
+void UGUIEvent::OnCancel(ui::BaseEventData& e) {
+  EventTrigger::OnCancel(e);
+  Raise(onCancel, e);
+}
+void UGUIEvent::OnDeselect(ui::BaseEventData& e) {
+  EventTrigger::OnDeselect(e);
+  Raise(onDeselect, e);
+}
+void UGUIEvent::OnDrag(ui::PointerEventData& e) {
+  EventTrigger::OnDrag(e);
+  Raise(onDrag, e);
+}
+void UGUIEvent::OnDrop(ui::PointerEventData& e) {
+  EventTrigger::OnDrop(e);
+  Raise(onDrop, e);
+}
+void UGUIEvent::OnEndDrag(ui::PointerEventData& e) {
+  EventTrigger::OnEndDrag(e);
+  Raise(onEndDrag, e);
+}
+void UGUIEvent::OnInitializePotentialDrag(ui::PointerEventData& e) {
+  EventTrigger::OnInitializePotentialDrag(e);
+  Raise(onInitializePotentialDrag, e);
+}
+void UGUIEvent::OnMove(ui::AxisEventData& e) {
+  EventTrigger::OnMove(e);
+  Raise(onMove, e);
+}
+void UGUIEvent::OnPointerClick(ui::PointerEventData& e) {
+  EventTrigger::OnPointerClick(e);
+  Raise(onPointerClick, e);
+}
+void UGUIEvent::OnPointerDown(ui::PointerEventData& e) {
+  EventTrigger::OnPointerDown(e);
+  Raise(onPointerDown, e);
+}
+void UGUIEvent::OnPointerEnter(ui::PointerEventData& e) {
+  EventTrigger::OnPointerEnter(e);
+  Raise(onPointerEnter, e);
+}
+void UGUIEvent::OnPointerExit(ui::PointerEventData& e) {
+  EventTrigger::OnPointerExit(e);
+  Raise(onPointerExit, e);
+}
+void UGUIEvent::OnPointerUp(ui::PointerEventData& e) {
+  EventTrigger::OnPointerUp(e);
+  Raise(onPointerUp, e);
+}
+void UGUIEvent::OnScroll(ui::PointerEventData& e) {
+  EventTrigger::OnScroll(e);
+  Raise(onScroll, e);
+}
+void UGUIEvent::OnSelect(ui::BaseEventData& e) {
+  EventTrigger::OnSelect(e);
+  Raise(onSelect, e);
+}
+void UGUIEvent::OnSubmit(ui::BaseEventData& e) {
+  EventTrigger::OnSubmit(e);
+  Raise(onSubmit, e);
+}
+void UGUIEvent::OnUpdateSelected(ui::BaseEventData& e) {
+  EventTrigger::OnUpdateSelected(e);
+  Raise(onUpdateSelected, e);
+}
 
 }  // namespace bt

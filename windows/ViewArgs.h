@@ -20,8 +20,7 @@ class ViewArgs {
  public:
   ViewArgs() = default;
   template <class... A>
-    requires(!(sizeof...(A) == 1 && (std::is_same_v<std::decay_t<A>, ViewArgs> && ...)))
-  explicit ViewArgs(A&&... args) {
+  requires(!(sizeof...(A) == 1 && (std::is_same_v<std::decay_t<A>, ViewArgs> && ...))) explicit ViewArgs(A&&... args) {
     values_.reserve(sizeof...(A));
     (values_.push_back(Wrap(std::forward<A>(args))), ...);
   }
@@ -58,8 +57,7 @@ class ViewArgs {
   static std::any Wrap(T&& value) {
     if constexpr (std::is_convertible_v<T, const char*> && !std::is_null_pointer_v<std::decay_t<T>>)
       return std::string(static_cast<const char*>(value));
-    else
-      return std::any(std::forward<T>(value));
+    else return std::any(std::forward<T>(value));
   }
   std::vector<std::any> values_;
 };

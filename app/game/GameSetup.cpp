@@ -8,9 +8,9 @@
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismComponents.h"
 #include "mechanisms/hints/HintComponents.h"
-#include "windows/ScreensCoreComponents.h"
 #include "water/WaterComponents.h"
 #include "water/WaterPoolComponents.h"
+#include "windows/ScreensCoreComponents.h"
 
 namespace bt {
 

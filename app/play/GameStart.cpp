@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/game/GameSetup.h"
+#include "app/startup/ApplicationScene.h"
 #include "app/windows/GameWindows.h"
 #include "app/windows/ProfileStoreNotice.h"
 #include "editor/EditorComponents.h"
@@ -16,11 +17,10 @@
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
-#include "scene/GameScene.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "platform/analytics/LarkspurHelper.h"
-#include "app/startup/ApplicationScene.h"
 #include "profile/UserModel.h"
+#include "scene/GameScene.h"
 #include "screens/HomeView.h"
 
 namespace bt {

@@ -9,8 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "windows/UIManager.h"
 #include "windows/UGUIEvent.h"
+#include "windows/UIManager.h"
 
 namespace bt::play {
 

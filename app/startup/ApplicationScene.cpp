@@ -2,18 +2,17 @@
 
 #include <ctime>
 
+#include "ads/ADSManager.h"
+#include "ads/AdsControl.h"
+#include "content/MessageTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
-#include "ads/ADSManager.h"
-#include "ads/AdsControl.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/Utils.h"
-#include "content/MessageTemplate.h"
-
 
 namespace bt {
 
@@ -40,8 +39,9 @@ void StartAttribution() {
   std::string packageId = s.GetString(ApplicationScene::kPackageIdSetting);
   if (devKey.size() != ApplicationScene::kAttributionKeyLength) {
     Log::Warning(std::string("attribution: setting ") + ApplicationScene::kAttributionKeySetting + " is " +
-                 (devKey.empty() ? "missing" : "not " + std::to_string(ApplicationScene::kAttributionKeyLength) +
-                                                   " characters long") +
+                 (devKey.empty()
+                      ? "missing"
+                      : "not " + std::to_string(ApplicationScene::kAttributionKeyLength) + " characters long") +
                  "; installs are not attributed");
     return;
   }

@@ -7,9 +7,9 @@
 #include "engine/core/Node.h"
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
+#include "mechanisms/LevelObjectPicker.h"
 #include "scene/LevelSceneBase.h"
 #include "scene/PBase.h"
-#include "mechanisms/LevelObjectPicker.h"
 #include "water/ParticleGenerator.h"
 
 namespace bt::testbed {
@@ -48,8 +48,7 @@ std::string Listing() {
   return text;
 }
 
-TestbedRun::TestbedRun(const TestbedScene& scene, play::Timeline input)
-    : scene_(scene), input_(std::move(input)) {}
+TestbedRun::TestbedRun(const TestbedScene& scene, play::Timeline input) : scene_(scene), input_(std::move(input)) {}
 
 Result<std::unique_ptr<TestbedRun>> TestbedRun::Start(const TestbedScene& scene) {
   using R = Result<std::unique_ptr<TestbedRun>>;

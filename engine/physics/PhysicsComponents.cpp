@@ -183,21 +183,23 @@ void ReadLimits(const Json& f, bool& use, L& l, TemplateContext& ctx) {
 
 void RegisterPhysicsComponents() {
   ComponentRegistry::RegisterType<Rigidbody2D>("Rigidbody2D", ReadRigidbody);
-  ComponentRegistry::RegisterType<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, const Json& f, TemplateContext& ctx) {
-    ReadColliderCommon(c, f, ctx);
-    c.SetSize(fields::Vector2(f, "size", {1, 1}));
-  });
+  ComponentRegistry::RegisterType<BoxCollider2D>("BoxCollider2D",
+                                                 [](BoxCollider2D& c, const Json& f, TemplateContext& ctx) {
+                                                   ReadColliderCommon(c, f, ctx);
+                                                   c.SetSize(fields::Vector2(f, "size", {1, 1}));
+                                                 });
   ComponentRegistry::RegisterType<CircleCollider2D>("CircleCollider2D",
                                                     [](CircleCollider2D& c, const Json& f, TemplateContext& ctx) {
                                                       ReadColliderCommon(c, f, ctx);
                                                       c.SetRadius(fields::Float(f, "radius", 0.5f));
                                                     });
-  ComponentRegistry::RegisterType<PolygonCollider2D>(
-      "PolygonCollider2D", [](PolygonCollider2D& c, const Json& f, TemplateContext& ctx) {
-        ReadColliderCommon(c, f, ctx);
-        std::vector<Vec2> pts = c.Points();
-        if (ReadPoints(f, pts, 3, "PolygonCollider2D", ctx)) c.SetPoints(std::move(pts));
-      });
+  ComponentRegistry::RegisterType<PolygonCollider2D>("PolygonCollider2D",
+                                                     [](PolygonCollider2D& c, const Json& f, TemplateContext& ctx) {
+                                                       ReadColliderCommon(c, f, ctx);
+                                                       std::vector<Vec2> pts = c.Points();
+                                                       if (ReadPoints(f, pts, 3, "PolygonCollider2D", ctx))
+                                                         c.SetPoints(std::move(pts));
+                                                     });
   ComponentRegistry::RegisterType<EdgeCollider2D>("EdgeCollider2D",
                                                   [](EdgeCollider2D& c, const Json& f, TemplateContext& ctx) {
                                                     ReadColliderCommon(c, f, ctx);
@@ -210,27 +212,25 @@ void RegisterPhysicsComponents() {
     ReadLimits(f, j.useLimits, j.limits, ctx);
     ReadMotor(f, j.useMotor, j.motor, ctx);
   });
-  ComponentRegistry::RegisterType<SpringJoint2D>("SpringJoint2D",
-                                                 [](SpringJoint2D& j, const Json& f, TemplateContext& ctx) {
-                                                   static const FieldTable<SpringJoint2D> kFields =
-                                                       FieldTable<SpringJoint2D>("SpringJoint2D")
-                                                           .Field("distance", &SpringJoint2D::distance)
-                                                           .Field("frequency", &SpringJoint2D::frequency)
-                                                           .Field("dampingRatio", &SpringJoint2D::dampingRatio);
-                                                   ReadJointCommon(j, f, ctx);
-                                                   kFields.Read(j, f, ctx);
-                                                   j.autoConfigureDistance =
-                                                       fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
-                                                 });
-  ComponentRegistry::RegisterType<DistanceJoint2D>(
-      "DistanceJoint2D", [](DistanceJoint2D& j, const Json& f, TemplateContext& ctx) {
-        static const FieldTable<DistanceJoint2D> kFields = FieldTable<DistanceJoint2D>("DistanceJoint2D")
-                                                               .Field("distance", &DistanceJoint2D::distance)
-                                                               .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly);
-        ReadJointCommon(j, f, ctx);
-        kFields.Read(j, f, ctx);
-        j.autoConfigureDistance = fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
-      });
+  ComponentRegistry::RegisterType<SpringJoint2D>("SpringJoint2D", [](SpringJoint2D& j, const Json& f,
+                                                                     TemplateContext& ctx) {
+    static const FieldTable<SpringJoint2D> kFields = FieldTable<SpringJoint2D>("SpringJoint2D")
+                                                         .Field("distance", &SpringJoint2D::distance)
+                                                         .Field("frequency", &SpringJoint2D::frequency)
+                                                         .Field("dampingRatio", &SpringJoint2D::dampingRatio);
+    ReadJointCommon(j, f, ctx);
+    kFields.Read(j, f, ctx);
+    j.autoConfigureDistance = fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
+  });
+  ComponentRegistry::RegisterType<DistanceJoint2D>("DistanceJoint2D", [](DistanceJoint2D& j, const Json& f,
+                                                                         TemplateContext& ctx) {
+    static const FieldTable<DistanceJoint2D> kFields = FieldTable<DistanceJoint2D>("DistanceJoint2D")
+                                                           .Field("distance", &DistanceJoint2D::distance)
+                                                           .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly);
+    ReadJointCommon(j, f, ctx);
+    kFields.Read(j, f, ctx);
+    j.autoConfigureDistance = fields::Bool(f, "autoConfigureDistance", !Has(f, "distance"));
+  });
   ComponentRegistry::RegisterType<SliderJoint2D>("SliderJoint2D",
                                                  [](SliderJoint2D& j, const Json& f, TemplateContext& ctx) {
                                                    ReadJointCommon(j, f, ctx);
@@ -238,25 +238,26 @@ void RegisterPhysicsComponents() {
                                                    ReadLimits(f, j.useLimits, j.limits, ctx);
                                                    ReadMotor(f, j.useMotor, j.motor, ctx);
                                                  });
-  ComponentRegistry::RegisterType<FixedJoint2D>("FixedJoint2D", [](FixedJoint2D& j, const Json& f, TemplateContext& ctx) {
+  ComponentRegistry::RegisterType<FixedJoint2D>("FixedJoint2D", [](FixedJoint2D& j, const Json& f,
+                                                                   TemplateContext& ctx) {
     static const FieldTable<FixedJoint2D> kFields = FieldTable<FixedJoint2D>("FixedJoint2D")
                                                         .Field("frequency", &FixedJoint2D::frequency)
                                                         .Field("dampingRatio", &FixedJoint2D::dampingRatio);
     ReadJointCommon(j, f, ctx);
     kFields.Read(j, f, ctx);
   });
-  ComponentRegistry::RegisterType<BuoyancyEffector2D>(
-      "BuoyancyEffector2D", [](BuoyancyEffector2D& b, const Json& f, TemplateContext& ctx) {
-        static const FieldTable<BuoyancyEffector2D> kFields =
-            FieldTable<BuoyancyEffector2D>("BuoyancyEffector2D")
-                .Field("surfaceLevel", &BuoyancyEffector2D::surfaceLevel)
-                .Field("density", &BuoyancyEffector2D::density)
-                .Field("linearDrag", &BuoyancyEffector2D::linearDrag)
-                .Field("angularDrag", &BuoyancyEffector2D::angularDrag)
-                .Field("flowAngle", &BuoyancyEffector2D::flowAngle)
-                .Field("flowMagnitude", &BuoyancyEffector2D::flowMagnitude);
-        kFields.Read(b, f, ctx);
-      });
+  ComponentRegistry::RegisterType<BuoyancyEffector2D>("BuoyancyEffector2D", [](BuoyancyEffector2D& b, const Json& f,
+                                                                               TemplateContext& ctx) {
+    static const FieldTable<BuoyancyEffector2D> kFields = FieldTable<BuoyancyEffector2D>("BuoyancyEffector2D")
+                                                              .Field("surfaceLevel", &BuoyancyEffector2D::surfaceLevel)
+                                                              .Field("density", &BuoyancyEffector2D::density)
+                                                              .Field("linearDrag", &BuoyancyEffector2D::linearDrag)
+                                                              .Field("angularDrag", &BuoyancyEffector2D::angularDrag)
+                                                              .Field("flowAngle", &BuoyancyEffector2D::flowAngle)
+                                                              .Field("flowMagnitude",
+                                                                     &BuoyancyEffector2D::flowMagnitude);
+    kFields.Read(b, f, ctx);
+  });
 }
 
 }  // namespace bt

@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/render/BakedLayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LiquidRenderer.h"
@@ -10,7 +11,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeSprite.h"
-#include "engine/render/BakedLayer.h"
 #include "engine/render/Spin.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"

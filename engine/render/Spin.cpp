@@ -5,8 +5,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/resources/FieldTable.h"
+#include "engine/resources/Template.h"
 
 namespace bt {
 
@@ -35,13 +35,12 @@ void RegisterDrawHelpers() {
     static const FieldTable<Spin> kFields = FieldTable<Spin>("Spin").Field("speed", &Spin::speed);
     kFields.Read(s, f, ctx);
   });
-  ComponentRegistry::RegisterType<FitParentSprite>("FitParentSprite",
-                                                   [](FitParentSprite& s, const Json& f, TemplateContext& ctx) {
-                                                     static const FieldTable<FitParentSprite> kFields =
-                                                         FieldTable<FitParentSprite>("FitParentSprite")
-                                                             .Field("inset", &FitParentSprite::inset);
-                                                     kFields.Read(s, f, ctx);
-                                                                                                    });
+  ComponentRegistry::RegisterType<FitParentSprite>("FitParentSprite", [](FitParentSprite& s, const Json& f,
+                                                                         TemplateContext& ctx) {
+    static const FieldTable<FitParentSprite> kFields =
+        FieldTable<FitParentSprite>("FitParentSprite").Field("inset", &FitParentSprite::inset);
+    kFields.Read(s, f, ctx);
+  });
 }
 
 }  // namespace bt

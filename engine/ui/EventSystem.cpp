@@ -187,8 +187,9 @@ void EventSystem::PreUpdate() {
       // A quick flick can press and move on in one frame: the press belongs
       // to what was under the finger when it went down, and the move after
       // it is a drag from there, never a press on what it ended over.
-      if (pressed) ProcessPress(in->PointerPressPosition() == pos ? lastHit_ : Raycast(in->PointerPressPosition()),
-                                in->PointerPressPosition());
+      if (pressed)
+        ProcessPress(in->PointerPressPosition() == pos ? lastHit_ : Raycast(in->PointerPressPosition()),
+                     in->PointerPressPosition());
       // The last stretch of a drag may come with its release.
       if (in->PointerDown() || released) ProcessDrag();
       if (released) ProcessRelease(lastHit_);

@@ -92,11 +92,11 @@ void ReadGraphic(Graphic& g, const Json& f) {
 }
 
 const FieldTable<RectTransform> kRect = FieldTable<RectTransform>("RectTransform")
-                                           .Field("anchorMin", &RectTransform::anchorMin)
-                                           .Field("anchorMax", &RectTransform::anchorMax)
-                                           .Field("pivot", &RectTransform::pivot)
-                                           .Field("anchoredPosition", &RectTransform::anchoredPosition)
-                                           .Field("sizeDelta", &RectTransform::sizeDelta);
+                                            .Field("anchorMin", &RectTransform::anchorMin)
+                                            .Field("anchorMax", &RectTransform::anchorMax)
+                                            .Field("pivot", &RectTransform::pivot)
+                                            .Field("anchoredPosition", &RectTransform::anchoredPosition)
+                                            .Field("sizeDelta", &RectTransform::sizeDelta);
 
 void ReadRect(RectTransform& r, const Json& f, TemplateContext& ctx) {
   kRect.Read(r, f, ctx);
@@ -126,11 +126,10 @@ void ReadScaler(CanvasScaler& s, const Json& f, TemplateContext& ctx) {
   static const std::pair<const char*, ScreenMatchMode> kMatch[] = {
       {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}};
   Choice(f, "screenMatchMode", s.screenMatchMode, kMatch, ctx);
-  static const FieldTable<CanvasScaler> kFields =
-      FieldTable<CanvasScaler>("CanvasScaler")
-          .Field("referenceResolution", &CanvasScaler::referenceResolution)
-          .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-          .Field("scaleFactor", &CanvasScaler::scaleFactor);
+  static const FieldTable<CanvasScaler> kFields = FieldTable<CanvasScaler>("CanvasScaler")
+                                                      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+                                                      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+                                                      .Field("scaleFactor", &CanvasScaler::scaleFactor);
   kFields.Read(s, f, ctx);
 }
 

@@ -88,8 +88,8 @@ Result<Primitives*> EntitiesFactory::CreateWater(Node* parent, std::string_view 
 }
 
 Result<std::pair<Node*, Node*>> EntitiesFactory::InstantiatePair(Node* parent, std::string_view firstPath,
-                                                                  std::string_view secondPath,
-                                                                  std::string_view variant) {
+                                                                 std::string_view secondPath,
+                                                                 std::string_view variant) {
   auto first = InstantiateTemplate(parent, firstPath, variant);
   if (!first) return Result<std::pair<Node*, Node*>>::Fail(first.error());
   auto second = InstantiateTemplate(parent, secondPath, variant);

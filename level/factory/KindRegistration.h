@@ -23,7 +23,7 @@ BRIMTIDE_OBJ_TYPES(BRIMTIDE_KIND_DECLARATION)
 
 }  // namespace bt::kinds
 
-#define BRIMTIDE_KIND(T, ...)                                                        \
-  void bt::kinds::Register_##T() {                                                   \
+#define BRIMTIDE_KIND(T, ...)                                                                  \
+  void bt::kinds::Register_##T() {                                                             \
     ::bt::EntitiesFactory::RegisterKind<::bt::T>(::bt::ObjType::T __VA_OPT__(, ) __VA_ARGS__); \
   }

@@ -42,8 +42,6 @@ void ReadEditObjData(EditObjData& e, const Json& f, TemplateContext& ctx) {
 
 }  // namespace
 
-void RegisterLevelComponents() {
-  ComponentRegistry::RegisterType<EditObjData>("EditObjData", ReadEditObjData);
-}
+void RegisterLevelComponents() { ComponentRegistry::RegisterType<EditObjData>("EditObjData", ReadEditObjData); }
 
 }  // namespace bt

@@ -10,8 +10,8 @@
 #include "format/RecordReader.h"
 #include "format/RecordWriter.h"
 #include "level/factory/KindRegistration.h"
-#include "profile/Utils.h"
 #include "level/objects/PropertySheet.h"
+#include "profile/Utils.h"
 
 BRIMTIDE_KIND(HintObj)
 

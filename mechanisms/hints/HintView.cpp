@@ -165,7 +165,8 @@ void HintView::PoseHand() {
   for (Vec2 axis : {Vec2{s, -c}, Vec2{-s, -c}, Vec2{s, c}, Vec2{-s, c}}) {
     Vec2 across{-axis.y, axis.x};
     Vec2 end = p + axis * length;
-    float over = Overflow(Around({p + across * half, p - across * half, end + across * half, end - across * half}), room);
+    float over = Overflow(Around({p + across * half, p - across * half, end + across * half, end - across * half}),
+                          room);
     if (best < 0 || over < best - 0.5f) {
       best = over;
       handAxis_ = axis;

@@ -28,9 +28,7 @@ std::string TimeZoneStandardName() {
   return tzname[0] ? tzname[0] : "UTC";
 }
 
-int64_t StoredSessionOver() {
-  return ParseNumber<int64_t>(Store::GetString(kSessionOverKey, "0")).value_or(0);
-}
+int64_t StoredSessionOver() { return ParseNumber<int64_t>(Store::GetString(kSessionOverKey, "0")).value_or(0); }
 }  // namespace
 
 int64_t LarkspurHelper::ConvertToUnixTimestamp(TimePoint t) {

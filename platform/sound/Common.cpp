@@ -2,14 +2,14 @@
 
 #include "engine/store/Store.h"
 
+#include "content/SoundTemplate.h"
+#include "content/TableLanguage.h"
 #include "engine/core/Log.h"
 #include "platform/host/NimbusUtils.h"
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
-#include "content/SoundTemplate.h"
-#include "content/TableLanguage.h"
 
 namespace bt {
 

@@ -1,11 +1,11 @@
 #include "platform/sound/Voice.h"
 
+#include "content/SoundTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "profile/GameSetting.h"
-#include "content/SoundTemplate.h"
 
 namespace bt {
 

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ads/ADSManager.h"
+#include "ads/AdsCommon.h"
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
 #include "engine/core/Log.h"
@@ -24,24 +26,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/LevelData.h"
-#include "level/LevelStage.h"
 #include "format/HintScript.h"
 #include "hud/LevelUIView.h"
-#include "scene/GameScene.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
 #include "mechanisms/InteractObj.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "mechanisms/hints/HintView.h"
-#include "ads/ADSManager.h"
-#include "ads/AdsCommon.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
-#include "windows/UIManager.h"
+#include "scene/GameScene.h"
 #include "tests/app/ShippedGame.h"
 #include "tests/mechanisms/FingerOnScreen.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {
@@ -175,7 +175,8 @@ TEST_P(EveryLevelHint, TheFingerShowsEachStepInsideTheLevelAndThePlayerCanFollow
         EXPECT_GE(plate.x, 0) << "the hold plate is cut at the left";
         EXPECT_LE(plate.xMax(), shape.w) << "the hold plate is cut at the right";
         Rect hand = HandBox(view->fingerImage);
-        bool apart = plate.xMax() <= hand.x || hand.xMax() <= plate.x || plate.yMax() <= hand.y || hand.yMax() <= plate.y;
+        bool apart = plate.xMax() <= hand.x || hand.xMax() <= plate.x || plate.yMax() <= hand.y ||
+                     hand.yMax() <= plate.y;
         EXPECT_TRUE(apart) << "the hold plate lies on the hand";
         int before = Water();
         Input::Get().Press(at);

@@ -14,9 +14,9 @@
 #include "profile/UserModel.h"
 #include "scene/GameScene.h"
 #include "screens/HomeView.h"
-#include "windows/UIManager.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {
@@ -44,8 +44,9 @@ TEST_F(FirstScreenTest, TheSceneShowsWhatItWasRegisteredWith) {
     FirstScreen first;
     bool home, level;
   };
-  for (const Case& c : {Case{"home", FirstScreen::Home, true, false}, Case{"last level", FirstScreen::LastLevel, false, true},
-                        Case{"nothing", FirstScreen::Nothing, false, false}}) {
+  for (const Case& c :
+       {Case{"home", FirstScreen::Home, true, false}, Case{"last level", FirstScreen::LastLevel, false, true},
+        Case{"nothing", FirstScreen::Nothing, false, false}}) {
     SCOPED_TRACE(c.name);
     RegisterGameComponents();
     RegisterGameKinds();

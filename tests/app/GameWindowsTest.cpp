@@ -12,16 +12,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/LevelStage.h"
 #include "hud/LevelUIView.h"
-#include "scene/GameScene.h"
+#include "level/LevelStage.h"
 #include "profile/UserModel.h"
+#include "scene/GameScene.h"
 #include "screens/ChapterView.h"
 #include "screens/HomeView.h"
-#include "windows/UIManager.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/UiTap.h"
-#include "tests/support/GameGlobals.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

@@ -17,15 +17,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelStage.h"
-#include "scene/GameScene.h"
 #include "profile/UserModel.h"
+#include "scene/GameScene.h"
 #include "screens/HomeView.h"
-#include "windows/SaveProblemView.h"
-#include "windows/UIManager.h"
 #include "tests/store/EnvGuard.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/UiTap.h"
-#include "tests/support/GameGlobals.h"
+#include "windows/SaveProblemView.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

@@ -6,20 +6,20 @@
 #include <functional>
 #include <memory>
 
+#include "ads/ADSManager.h"
+#include "ads/AdsCommon.h"
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
 #include "engine/core/Screen.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
-#include "scene/GameScene.h"
 #include "mechanisms/LevelObjectPicker.h"
-#include "ads/ADSManager.h"
-#include "ads/AdsCommon.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
-#include "tests/support/TestEngine.h"
+#include "scene/GameScene.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 

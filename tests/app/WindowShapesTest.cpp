@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/ADSManager.h"
+#include "ads/AdsCommon.h"
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
+#include "content/SkinTemplate.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -30,20 +33,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/LevelUIView.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "hud/LevelUIView.h"
-#include "scene/GameScene.h"
-#include "scene/PBase.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "mechanisms/hints/HintView.h"
 #include "mechanisms/hints/HinttipsView.h"
-#include "ads/ADSManager.h"
-#include "ads/AdsCommon.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
-#include "content/SkinTemplate.h"
+#include "scene/GameScene.h"
+#include "scene/PBase.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/HomeView.h"
@@ -54,11 +54,11 @@
 #include "screens/ResultView.h"
 #include "screens/SkinStoreView.h"
 #include "screens/ThreeStarView.h"
+#include "tests/app/ShippedGame.h"
+#include "tests/support/TestEngine.h"
 #include "windows/QuitView.h"
 #include "windows/SaveProblemView.h"
 #include "windows/UIManager.h"
-#include "tests/app/ShippedGame.h"
-#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 namespace {
@@ -443,7 +443,8 @@ TEST_P(WindowShapes, TheHomeDuckFloatsOnTheSeaUnderItsButtons) {
   ASSERT_NE(home, nullptr);
   Rect sea = Px(Part(home, "Water")), body = Px(Part(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/Body"));
   Rect head = Px(Part(home, "Panel/mc/SkeletonUtility-Root/root/all/bone/bone2/bone7/Head"));
-  Rect title = Px(Part(home, "Title/Text")), start = Px(Part(home, "Panel/btn_start")), level = Px(Part(home, "Panel/btn_level"));
+  Rect title = Px(Part(home, "Title/Text")), start = Px(Part(home, "Panel/btn_start")),
+       level = Px(Part(home, "Panel/btn_level"));
   EXPECT_LT(body.y, sea.yMax()) << "the duck is above the sea " << Describe(body) << " sea " << Describe(sea);
   EXPECT_GT(body.yMax(), sea.yMax()) << "the duck is under the sea";
   EXPECT_GT(body.y + body.height * 0.5f, sea.yMax() - body.height * 0.5f) << "the duck sinks";

@@ -18,11 +18,16 @@ struct IntCase {
 
 TEST(ParseNumber, WholeTextIntegersOnly) {
   const IntCase cases[] = {
-      {"12", NumberRead::Ok, 12},          {"-3", NumberRead::Ok, -3},
-      {"0", NumberRead::Ok, 0},            {"", NumberRead::NotANumber, 7},
-      {"+3", NumberRead::NotANumber, 7},   {" 3", NumberRead::NotANumber, 7},
-      {"3 ", NumberRead::NotANumber, 7},   {"3a", NumberRead::NotANumber, 7},
-      {"1.5", NumberRead::NotANumber, 7},  {"99999999999", NumberRead::OutOfRange, 7},
+      {"12", NumberRead::Ok, 12},
+      {"-3", NumberRead::Ok, -3},
+      {"0", NumberRead::Ok, 0},
+      {"", NumberRead::NotANumber, 7},
+      {"+3", NumberRead::NotANumber, 7},
+      {" 3", NumberRead::NotANumber, 7},
+      {"3 ", NumberRead::NotANumber, 7},
+      {"3a", NumberRead::NotANumber, 7},
+      {"1.5", NumberRead::NotANumber, 7},
+      {"99999999999", NumberRead::OutOfRange, 7},
       {"-99999999999", NumberRead::OutOfRange, 7},
   };
   for (const IntCase& c : cases) {

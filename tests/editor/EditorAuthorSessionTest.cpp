@@ -8,9 +8,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "editor/EditLevelItemView.h"
 #include "editor/EditorData.h"
 #include "editor/EditorListWindow.h"
-#include "editor/EditLevelItemView.h"
 #include "editor/EditorTransformBorder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -20,9 +20,9 @@
 #include "engine/ui/Toggle.h"
 #include "level/objects/ObjType.h"
 #include "mechanisms/Fan.h"
+#include "tests/editor/EditorFixture.h"
 #include "windows/UIManager.h"
 #include "windows/UiUtils.h"
-#include "tests/editor/EditorFixture.h"
 
 namespace bt::test {
 namespace {

@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "format/LevelPack.h"
-#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/ui/InputField.h"
 #include "mechanisms/hints/QuickHint.h"
 #include "mechanisms/hints/QuickHintItem.h"
-#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

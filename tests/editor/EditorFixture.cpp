@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "level/SceneSetting.h"
 #include "level/factory/EntitiesFactory.h"
-#include "windows/UIManager.h"
 #include "tests/support/GameGlobals.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 

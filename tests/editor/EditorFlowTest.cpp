@@ -18,8 +18,8 @@
 #include "format/LevelLimits.h"
 #include "format/LevelPack.h"
 #include "mechanisms/Portal.h"
-#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

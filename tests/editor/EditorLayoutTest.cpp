@@ -23,9 +23,9 @@
 #include "level/SceneSetting.h"
 #include "mechanisms/hints/QuickHint.h"
 #include "mechanisms/hints/QuickHintItem.h"
+#include "tests/editor/EditorFixture.h"
 #include "windows/UIManager.h"
 #include "windows/UiUtils.h"
-#include "tests/editor/EditorFixture.h"
 
 namespace bt::test {
 namespace {

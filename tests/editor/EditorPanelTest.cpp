@@ -28,9 +28,9 @@
 #include "mechanisms/Spring.h"
 #include "mechanisms/Teeterboard.h"
 #include "mechanisms/hints/HintObj.h"
+#include "tests/editor/EditorFixture.h"
 #include "windows/UIManager.h"
 #include "windows/UiUtils.h"
-#include "tests/editor/EditorFixture.h"
 
 namespace bt::test {
 namespace {

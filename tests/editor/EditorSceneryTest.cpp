@@ -18,9 +18,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "level/StageBackdrop.h"
-#include "windows/UIManager.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/WindowShapes.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

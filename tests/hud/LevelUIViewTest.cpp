@@ -5,16 +5,16 @@
 
 #include <memory>
 
+#include "ads/ADSManager.h"
+#include "ads/DesktopAdPresenter.h"
+#include "content/ChapterTemplate.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "level/GameState.h"
 #include "mechanisms/hints/HintView.h"
-#include "ads/ADSManager.h"
-#include "ads/DesktopAdPresenter.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
-#include "content/ChapterTemplate.h"
 #include "tests/hud/LevelFlowFixture.h"
 
 namespace bt::test {

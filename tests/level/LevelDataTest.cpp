@@ -3,8 +3,8 @@
 #include <map>
 
 #include "level/LevelCatalog.h"
-#include "level/Seams.h"
 #include "level/LevelData.h"
+#include "level/Seams.h"
 #include "tests/level/LevelFixture.h"
 
 using namespace bt;

@@ -14,10 +14,10 @@
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/LevelStage.h"
-#include "level/SceneSetting.h"
 #include "format/LevelDocument.h"
 #include "format/LevelLimits.h"
+#include "level/LevelStage.h"
+#include "level/SceneSetting.h"
 #include "tests/level/HostileRecords.h"
 #include "tests/level/LevelFixture.h"
 

@@ -45,7 +45,8 @@ Slot FunctionSlot(const char* name, Group Seams::*group, T Group::*seam) {
 std::vector<Slot> EverySlot() {
   static NoCatalog catalog;
   return {
-      {"profile.catalog", [](Seams& s) { s.profile.catalog = &catalog; }, [](const Seams& s) { return s.profile.catalog != nullptr; }},
+      {"profile.catalog", [](Seams& s) { s.profile.catalog = &catalog; },
+       [](const Seams& s) { return s.profile.catalog != nullptr; }},
       FunctionSlot("analytics.track", &Seams::analytics, &Seams::Analytics::track),
       FunctionSlot("scene.gameSuccess", &Seams::scene, &Seams::Scene::gameSuccess),
       FunctionSlot("scene.restartLevel", &Seams::scene, &Seams::Scene::restartLevel),

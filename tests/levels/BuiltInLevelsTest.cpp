@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "engine/render/Image.h"
-#include "level/LevelData.h"
 #include "format/LevelPack.h"
+#include "level/LevelData.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/Thumbnail.h"

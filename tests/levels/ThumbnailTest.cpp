@@ -39,8 +39,7 @@ TEST(Thumbnail, TheViewIsCentredOnTheObjectsWithRoomAroundAndAZoomLimit) {
     Rect content;
   };
   for (const Case& c : {Case{"a wide level", {-14, -6, 28, 12}}, Case{"a tall one off centre", {2, -15, 8, 26}},
-                        Case{"one as wide as the view", {-20, -20, 40, 40}},
-                        Case{"a tiny one", {3, 4, 2, 1.5f}}}) {
+                        Case{"one as wide as the view", {-20, -20, 40, 40}}, Case{"a tiny one", {3, 4, 2, 1.5f}}}) {
     SCOPED_TRACE(c.what);
     ThumbnailView v = T::Frame(c.content);
     EXPECT_FLOAT_EQ(v.centre.x, c.content.center().x);

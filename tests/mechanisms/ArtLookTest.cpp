@@ -8,13 +8,13 @@
 #include "app/game/EveryKind.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/render/BakedLayer.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/BakedLayer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Template.h"
@@ -155,10 +155,9 @@ TEST_F(ArtLookTest, BakedSceneryLooksTheSameAsItsLayersAndIsRedrawnOnlyWhenTheVi
 // plainly from the scenery drawn without the object. A faint, tiny or
 // see-through look (a grey blade on a pale wall, a swirl with no ring) fails.
 TEST_F(ArtLookTest, TheSawAndThePortalsStandOutFromTheSceneryAtPlaySize) {
-  const std::string level =
-      Doc({With(Rec("Serration", -4, 0), ",\"width\":2,\"bind\":0"), Rec("Primitives", 0, -8, 16, 0.5f),
-           Rec("Duck", 6, -6),
-           R"({"r1":0,"px1":3,"py1":0,"r2":90,"px2":-3,"py2":-5,"prefabType":"","type":"Portal"})"});
+  const std::string level = Doc(
+      {With(Rec("Serration", -4, 0), ",\"width\":2,\"bind\":0"), Rec("Primitives", 0, -8, 16, 0.5f), Rec("Duck", 6, -6),
+       R"({"r1":0,"px1":3,"py1":0,"r2":90,"px2":-3,"py2":-5,"prefabType":"","type":"Portal"})"});
   for (const char* key : {"1001", "1011"}) {  // the pale bathroom wall, the garden's sky
     SCOPED_TRACE(key);
     LevelStage* stage = PlayAs(key, level);

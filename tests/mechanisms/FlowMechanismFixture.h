@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game/EveryKind.h"
+#include "app/game/GameSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -14,15 +15,14 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/LevelStage.h"
-#include "level/Seams.h"
 #include "level/SceneSetting.h"
-#include "app/game/GameSetup.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismComponents.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 

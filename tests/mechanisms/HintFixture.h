@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "mechanisms/hints/HintComponents.h"
+#include "tests/mechanisms/TapStageFixture.h"
 #include "windows/ScreensCoreComponents.h"
 #include "windows/UIManager.h"
-#include "tests/mechanisms/TapStageFixture.h"
 
 namespace bt::test {
 

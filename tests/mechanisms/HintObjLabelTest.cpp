@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "content/StringsTemplate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "mechanisms/hints/HintObj.h"
-#include "content/StringsTemplate.h"
 #include "tests/mechanisms/HintFixture.h"
 
 namespace bt::test {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "mechanisms/InteractObj.h"
 #include "engine/ui/Text.h"
+#include "mechanisms/InteractObj.h"
 #include "mechanisms/hints/HintView.h"
-#include "windows/UGUIEvent.h"
 #include "tests/mechanisms/FingerOnScreen.h"
 #include "tests/mechanisms/HintFixture.h"
+#include "windows/UGUIEvent.h"
 
 namespace bt::test {
 namespace {
@@ -237,7 +237,8 @@ TEST_F(HintViewTest, TheHandPointsAtTheSpotFromBesideItWhereverTheSpotIs) {
       SCOPED_TRACE("frame " + std::to_string(frame));
       ASSERT_FALSE(HandCovers(view->fingerImage, spot)) << "the hand covers the spot";
       Rect box = HandBox(view->fingerImage);
-      EXPECT_TRUE(box.x >= 0 && box.xMax() <= 768 && box.y >= 0 && box.yMax() <= 1024) << "the hand is cut by the screen";
+      EXPECT_TRUE(box.x >= 0 && box.xMax() <= 768 && box.y >= 0 && box.yMax() <= 1024)
+          << "the hand is cut by the screen";
       // The fingertip: the middle of the shaft's top edge, which faces the spot.
       auto corners = HandPieces(shaft).front();  // lower-left, upper-left, upper-right, lower-right
       Vec2 tip = (corners[1] + corners[2]) * 0.5f, knuckle = (corners[0] + corners[3]) * 0.5f;

@@ -10,13 +10,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Template.h"
-#include "level/Seams.h"
 #include "level/SceneSetting.h"
+#include "level/Seams.h"
 #include "level/factory/EntitiesFactory.h"
 #include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismComponents.h"
-#include "water/WaterComponents.h"
 #include "tests/support/GameGlobals.h"
+#include "water/WaterComponents.h"
 
 namespace bt::test {
 

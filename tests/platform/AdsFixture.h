@@ -4,22 +4,22 @@
 // the desktop presenter (WithPresenter), which a player taps.
 #pragma once
 
-#include "engine/core/Screen.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
-#include "mechanisms/hints/HintComponents.h"
-#include "mechanisms/hints/HinttipsView.h"
 #include "ads/ADSManager.h"
 #include "ads/AdsCommon.h"
 #include "ads/CorvidSdk.h"
 #include "ads/DesktopAdPresenter.h"
 #include "content/LevelTemplate.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "mechanisms/hints/HintComponents.h"
+#include "mechanisms/hints/HinttipsView.h"
+#include "tests/platform/AnalyticsFixture.h"
 #include "windows/ScreensCoreComponents.h"
 #include "windows/UIManager.h"
-#include "tests/platform/AnalyticsFixture.h"
 
 namespace bt::test {
 

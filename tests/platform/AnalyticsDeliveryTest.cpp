@@ -29,8 +29,8 @@
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "tests/net/TestHttpServer.h"
-#include "tests/support/TestEngine.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/TestEngine.h"
 
 using namespace bt;
 using bt::test::TestHttpServer;

@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/startup/ApplicationScene.h"
+#include "content/MessageTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/store/Store.h"
-#include "scene/GameScene.h"
 #include "level/Seams.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
-#include "app/startup/ApplicationScene.h"
 #include "profile/UserModel.h"
-#include "content/MessageTemplate.h"
+#include "scene/GameScene.h"
 #include "tests/platform/PrivateBus.h"
-#include "tests/support/TestEngine.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 namespace {

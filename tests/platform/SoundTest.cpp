@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/SoundTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/Store.h"
@@ -9,7 +10,6 @@
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/SoundClips.h"
 #include "platform/sound/Voice.h"
-#include "content/SoundTemplate.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;

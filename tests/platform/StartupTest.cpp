@@ -3,21 +3,21 @@
 // with the focus.
 #include <gtest/gtest.h>
 
+#include "app/startup/ApplicationScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/store/Store.h"
-#include "scene/GameScene.h"
 #include "level/Seams.h"
 #include "platform/analytics/LarkspurHelper.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "platform/sound/NimbusSound2D.h"
-#include "app/startup/ApplicationScene.h"
 #include "profile/UserModel.h"
-#include "tests/support/TestEngine.h"
+#include "scene/GameScene.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 namespace {

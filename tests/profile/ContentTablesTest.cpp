@@ -192,7 +192,8 @@ TEST_F(ContentTables, InterfaceTextsFollowTheLanguageChosenWhenFirstFilled) {
     const bool chinese = std::string(language) == "Chinese" || std::string(language) == "CHINESE";
     EXPECT_EQ(StringsTemplate::Dic().size(), chinese ? 49u : 50u);
     // Every skin has a name for the player in either language.
-    for (const SkinTemplate& skin : SkinTemplate::Dic()) EXPECT_NE(StringsTemplate::Tem(skin.NameKey()), nullptr) << skin.key;
+    for (const SkinTemplate& skin : SkinTemplate::Dic())
+      EXPECT_NE(StringsTemplate::Tem(skin.NameKey()), nullptr) << skin.key;
     for (const Differing& d : rows) {
       const StringsTemplate* row = StringsTemplate::Tem(d.key);
       const char* want = chinese ? d.chinese : d.other;

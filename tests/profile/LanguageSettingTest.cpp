@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/MessageTemplate.h"
+#include "content/StringsTemplate.h"
+#include "content/TableLanguage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/resources/Resources.h"
 #include "profile/Utils.h"
-#include "content/MessageTemplate.h"
-#include "content/StringsTemplate.h"
-#include "content/TableLanguage.h"
 #include "tests/support/TestEngine.h"
 
 using namespace bt;

@@ -5,8 +5,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/store/Store.h"
 #include "format/LevelPack.h"
-#include "tests/support/TestEngine.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 

@@ -7,8 +7,8 @@
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/Seams.h"
 #include "level/SceneSetting.h"
+#include "level/Seams.h"
 #include "profile/UserModel.h"
 #include "tests/profile/ProfileFixture.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "level/Seams.h"
+#include "content/SkinTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "level/Seams.h"
 #include "profile/AwardData.h"
 #include "profile/UserModel.h"
-#include "content/SkinTemplate.h"
 #include "tests/profile/ProfileFixture.h"
 
 using namespace bt;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "content/StringsTemplate.h"
+#include "content/TableLanguage.h"
 #include "engine/core/Log.h"
 #include "profile/Utils.h"
 #include "profile/UtilsSetString.h"
-#include "content/StringsTemplate.h"
-#include "content/TableLanguage.h"
 
 using namespace bt;
 

@@ -8,11 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "level/Seams.h"
-#include "windows/QuitView.h"
-#include "windows/UIManager.h"
 #include "tests/water/WaterPlay.h"
 #include "water/Duck.h"
 #include "water/DuckAnimator.h"
+#include "windows/QuitView.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {

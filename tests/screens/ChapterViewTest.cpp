@@ -2,10 +2,10 @@
 // and locks from the profile; a tap opens a chapter or tells what it costs.
 #include <gtest/gtest.h>
 
+#include "content/ChapterTemplate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "mechanisms/hints/HinttipsView.h"
-#include "content/ChapterTemplate.h"
 #include "screens/ChapterItemView.h"
 #include "screens/ChapterView.h"
 #include "screens/LevelItemView.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "level/LevelData.h"
 #include "content/LevelTemplate.h"
+#include "level/LevelData.h"
 #include "tests/screens/HomeFixture.h"
 
 namespace bt::test {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/SkinTemplate.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -14,7 +15,6 @@
 #include "platform/sound/Common.h"
 #include "platform/sound/Voice.h"
 #include "profile/UserModel.h"
-#include "content/SkinTemplate.h"
 #include "screens/HomeComponents.h"
 #include "screens/HomeView.h"
 #include "tests/screens/ScreensFixture.h"

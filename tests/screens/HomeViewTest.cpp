@@ -5,17 +5,17 @@
 
 #include "app/game/EveryKind.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/RectTransform.h"
-#include "level/LevelData.h"
-#include "level/LevelStage.h"
-#include "level/objects/LevelComponents.h"
 #include "hud/HudComponents.h"
 #include "hud/LevelUIView.h"
+#include "level/LevelData.h"
+#include "level/LevelStage.h"
 #include "level/Seams.h"
+#include "level/objects/LevelComponents.h"
 #include "mechanisms/MechanismComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "water/WaterComponents.h"
 #include "tests/screens/HomeFixture.h"
+#include "water/WaterComponents.h"
 
 namespace bt::test {
 namespace {

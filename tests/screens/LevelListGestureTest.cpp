@@ -4,8 +4,8 @@
 // the wheel scrolls the list.
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectTransform.h"
 #include "content/ChapterTemplate.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
 #include "tests/screens/LevelScreensFixture.h"
@@ -31,7 +31,10 @@ class LevelListGesture : public LevelScreensTest {
     return list->node();
   }
   float ContentY() {
-    return list->node()->Find("Panel/Scroll View/Viewport/Content")->GetComponent<ui::RectTransform>()->anchoredPosition.y;
+    return list->node()
+        ->Find("Panel/Scroll View/Viewport/Content")
+        ->GetComponent<ui::RectTransform>()
+        ->anchoredPosition.y;
   }
   std::string Playing() { return Stage() ? Stage()->curlevelData()->key : ""; }
 

@@ -2,10 +2,10 @@
 // from the profile, a locked tile's notice, an open tile starting its level.
 #include <gtest/gtest.h>
 
+#include "content/ChapterTemplate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "mechanisms/hints/HinttipsView.h"
-#include "content/ChapterTemplate.h"
 #include "screens/LevelItemView.h"
 #include "screens/LevelListView.h"
 #include "tests/screens/LevelScreensFixture.h"

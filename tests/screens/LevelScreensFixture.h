@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/render/Texture.h"
 #include "ads/ADSManager.h"
 #include "ads/CorvidSdk.h"
+#include "engine/render/Texture.h"
 #include "screens/HomeComponents.h"
 #include "screens/HomeView.h"
 #include "screens/LevelScreensComponents.h"

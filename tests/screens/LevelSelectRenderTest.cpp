@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "content/ChapterTemplate.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
-#include "content/ChapterTemplate.h"
 #include "screens/ChapterView.h"
 #include "screens/LevelListView.h"
 #include "tests/screens/LevelScreensFixture.h"

@@ -2,8 +2,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "windows/QuitView.h"
 #include "tests/screens/ScreensFixture.h"
+#include "windows/QuitView.h"
 
 namespace bt::test {
 namespace {

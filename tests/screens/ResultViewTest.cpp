@@ -9,9 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include "content/ChapterTemplate.h"
 #include "level/GameState.h"
 #include "profile/ChapterModel.h"
-#include "content/ChapterTemplate.h"
 #include "screens/LevelListView.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"

@@ -5,8 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "profile/Utils.h"
-#include "tests/support/UiTap.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/UiTap.h"
 
 namespace bt::test {
 

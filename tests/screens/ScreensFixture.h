@@ -12,18 +12,18 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "tests/support/TestEngine.h"
 #include "windows/BaseView.h"
 #include "windows/ScreensCoreComponents.h"
 #include "windows/UGUIEvent.h"
 #include "windows/UIManager.h"
-#include "tests/support/TestEngine.h"
 
 namespace bt::test {
 

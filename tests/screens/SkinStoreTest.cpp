@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/ui/Button.h"
 #include "content/SkinObtainWay.h"
+#include "engine/ui/Button.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinRenderer.h"
 #include "screens/SkinStoreView.h"
+#include "tests/screens/HomeFixture.h"
 #include "water/DuckSkin.h"
 #include "water/DuckSkinLook.h"
-#include "tests/screens/HomeFixture.h"
 
 namespace bt::test {
 namespace {

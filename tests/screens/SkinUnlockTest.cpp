@@ -10,19 +10,19 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/ADSManager.h"
+#include "ads/DesktopAdPresenter.h"
 #include "app/game/EveryKind.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/HudComponents.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/objects/LevelComponents.h"
-#include "hud/HudComponents.h"
 #include "mechanisms/MechanismComponents.h"
-#include "ads/ADSManager.h"
-#include "ads/DesktopAdPresenter.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinStoreView.h"
 #include "tests/screens/HomeFixture.h"
@@ -90,7 +90,7 @@ TEST_F(SkinVideoUnlock, TheStoreListsEverySkinWithItsDuckNameAndVideos) {
   EXPECT_FALSE(At(store, "Panel/Empty")->ActiveSelf());
   struct Row {
     const char *key, *name, *label;
-  } rows[] = {{"101", "经典", "使用中"}, {"102", "薄荷", "观看视频0/1"}, {"103", "午夜", "观看视频0/2"},
+  } rows[] = {{"101", "经典", "使用中"},      {"102", "薄荷", "观看视频0/1"}, {"103", "午夜", "观看视频0/2"},
               {"104", "玫瑰", "观看视频0/3"}, {"105", "雪花", "观看视频0/4"}, {"106", "皇家", "观看视频0/6"}};
   ASSERT_EQ(store->Items().size(), std::size(rows));
   for (const Row& r : rows) {
@@ -213,7 +213,9 @@ TEST_F(SkinVideoUnlock, EveryDuckSitsInsideItsFrame) {
       EXPECT_TRUE(pale(pixel(c + dir * (radius * 1.06f)))) << "the duck spills past the ring at " << a * 22.5f << "°";
     }
     EXPECT_FALSE(pale(pixel(c))) << "the frame shows its duck";
-    Rect name = At(store, ("Panel/List/Content/Item" + skin.key + "/Name").c_str())->GetComponent<ui::RectTransform>()->ScreenRect();
+    Rect name = At(store, ("Panel/List/Content/Item" + skin.key + "/Name").c_str())
+                    ->GetComponent<ui::RectTransform>()
+                    ->ScreenRect();
     EXPECT_GT(name.x, r.xMax() + 5) << "the name starts clear of the frame";
   }
 }

@@ -2,8 +2,8 @@
 // object with the relay, as a player's finger makes them.
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "windows/UGUIEvent.h"
 #include "tests/screens/ScreensFixture.h"
+#include "windows/UGUIEvent.h"
 
 namespace bt::test {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "windows/DelayToDo.h"
 #include "tests/screens/ScreensFixture.h"
+#include "windows/DelayToDo.h"
 
 namespace bt::test {
 namespace {

@@ -6,16 +6,16 @@
 #include "engine/core/Random.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "level/Seams.h"
 #include "platform/sound/Common.h"
 #include "platform/sound/NimbusSound2D.h"
 #include "platform/sound/Voice.h"
+#include "tests/screens/ScreensFixture.h"
 #include "windows/ButtonSoundEffect.h"
 #include "windows/DelayToDo.h"
 #include "windows/QuitView.h"
 #include "windows/UiUtils.h"
-#include "level/Seams.h"
 #include "windows/WindowFit.h"
-#include "tests/screens/ScreensFixture.h"
 
 namespace bt::test {
 namespace {

@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "water/Water2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "level/LevelStage.h"
@@ -23,6 +22,7 @@
 #include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
+#include "water/Water2D.h"
 
 namespace bt::test {
 namespace {

@@ -2,11 +2,11 @@
 // frame, only its sprites change, and looks replace each other cleanly.
 #include <gtest/gtest.h>
 
+#include "content/SkinTemplate.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "content/SkinTemplate.h"
 #include "tests/water/WaterPlay.h"
 #include "water/DuckSkin.h"
 #include "water/DuckSkinLook.h"

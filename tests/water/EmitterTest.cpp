@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "platform/sound/Common.h"
-#include "windows/UGUIEvent.h"
 #include "tests/water/WaterPlay.h"
+#include "windows/UGUIEvent.h"
 
 namespace bt::test {
 namespace {

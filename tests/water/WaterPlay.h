@@ -19,16 +19,16 @@
 #include "level/SceneSetting.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
+#include "profile/UserModel.h"
 #include "scene/GameScene.h"
 #include "scene/PBase.h"
-#include "profile/UserModel.h"
-#include "windows/ScreensCoreComponents.h"
-#include "windows/UIManager.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/ParticleGenerator.h"
 #include "water/WaterComponents.h"
-#include "tests/support/GameGlobals.h"
+#include "windows/ScreensCoreComponents.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 

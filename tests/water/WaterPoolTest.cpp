@@ -24,11 +24,11 @@
 #include "level/factory/EntitiesFactory.h"
 #include "level/factory/KindRegistration.h"
 #include "level/objects/LevelComponents.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/LevelText.h"
 #include "tests/support/TestEngine.h"
 #include "water/Water2D.h"
 #include "water/WaterPoolComponents.h"
-#include "tests/support/GameGlobals.h"
 
 namespace bt::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "level/LevelStage.h"
 #include "format/LevelDocument.h"
 #include "format/LevelPack.h"
+#include "level/LevelStage.h"
 #include "tools/pack/PackTool.h"
 #include "tools/solver/LevelRunner.h"
 

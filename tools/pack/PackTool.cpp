@@ -21,9 +21,7 @@ constexpr const char* kUsage =
     "       brimtide-pack list <pack>\n"
     "       brimtide-pack extract <pack> <folder> [--force]\n";
 
-std::optional<int> ParseId(const std::string& text) {
-  return ParseNumberIn(text, 0, INT_MAX);
-}
+std::optional<int> ParseId(const std::string& text) { return ParseNumberIn(text, 0, INT_MAX); }
 
 std::optional<LevelPackContents> ReadPack(const std::string& file, std::ostream& err) {
   auto bytes = Resources::ReadFile(file);

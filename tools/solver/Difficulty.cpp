@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <map>
 
-#include "level/LevelData.h"
 #include "content/LevelTemplate.h"
+#include "level/LevelData.h"
 #include "tools/solver/RandomPours.h"
 #include "tools/solver/StopSignal.h"
 

@@ -175,15 +175,13 @@ int HintsCommand(int argc, char** argv) {
       std::optional<int> n = ParseNumberIn(std::string_view(argv[++i]), 1, 1000);
       if (!n) return HintsUsage();
       seeds = *n;
-    }
-    else if (s == "--sweep") sweep = true;
+    } else if (s == "--sweep") sweep = true;
     else if (s == "--sweep-floor" && i + 1 < argc) {
       char* end = nullptr;
       long n = std::strtol(argv[++i], &end, 10);
       if (!end || *end || n < 0 || n > kSweepVariants) return HintsUsage();
       sweepFloor = static_cast<int>(n);
-    }
-    else if (s == "--levels" && i + 1 < argc) levels = argv[++i];
+    } else if (s == "--levels" && i + 1 < argc) levels = argv[++i];
     else if (s == "--solutions" && i + 1 < argc) solutionsFile = argv[++i];
     else if (!s.empty() && s[0] == '-') return HintsUsage();
     else keys.push_back(s);

@@ -19,10 +19,10 @@
 #include "level/LevelStage.h"
 #include "level/SceneSetting.h"
 #include "level/Seams.h"
-#include "scene/GameScene.h"
-#include "scene/PBase.h"
 #include "mechanisms/LevelObjectPicker.h"
 #include "profile/UserModel.h"
+#include "scene/GameScene.h"
+#include "scene/PBase.h"
 #include "tools/solver/StopSignal.h"
 #include "water/ParticleGenerator.h"
 

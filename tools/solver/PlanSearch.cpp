@@ -59,8 +59,8 @@ struct ScanTiming {
 const ScanTiming kScanTimings[] = {{TapsBefore(), 1.0f}, {TapsAfter(180), 0.4f}};
 // Other tap times for the best pour: later after the release (the water
 // reaches and settles behind what the tap frees), and in the pour.
-const TapTiming kMoreTimings[] = {TapsBefore(),    TapsAfter(1),      TapsAfter(60),     TapsAfter(180),
-                                  TapsAfter(30),   TapsAfter(120),    TapsAfter(240),    TapsDuring(0.5f),
+const TapTiming kMoreTimings[] = {TapsBefore(),      TapsAfter(1),     TapsAfter(60),  TapsAfter(180),
+                                  TapsAfter(30),     TapsAfter(120),   TapsAfter(240), TapsDuring(0.5f),
                                   TapsDuring(0.25f), TapsDuring(0.75f)};
 // The taps a short pour is also given when its own timing loses: one and
 // three seconds after the release.
@@ -204,7 +204,9 @@ constexpr float kShortPours[] = {0.3f, 0.5f, 0.7f, 0.8f};
 // Pour points given short pours.
 constexpr size_t kShortPourPoints = 6;
 
-int Part(int frames, float part) { return std::max(6, static_cast<int>(std::lround(static_cast<float>(frames) * part))); }
+int Part(int frames, float part) {
+  return std::max(6, static_cast<int>(std::lround(static_cast<float>(frames) * part)));
+}
 
 }  // namespace
 

@@ -34,8 +34,8 @@
 #include "engine/resources/InstallPaths.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "tools/solver/HintScripts.h"
 #include "tools/solver/DifficultyCommand.h"
+#include "tools/solver/HintScripts.h"
 #include "tools/solver/LevelFiles.h"
 #include "tools/solver/LevelRunner.h"
 #include "tools/solver/PlanSearch.h"
@@ -76,19 +76,20 @@ std::filesystem::path gLevels;
 bt::Result<std::string> Level(const std::string& key) { return bs::ReadLevel(key, gLevels.empty() ? bs::LevelsDir() : gLevels); }
 
 int Usage() {
-  std::cerr << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
-               "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
-               "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check] [--seeds N] [--sweep]\n"
-               "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
-               "  --max-runs N      most plans tried per level (solve, default 400)\n"
-               "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
-               "                    then depends on the machine's speed; default: no limit)\n"
-               "  --fresh           search from scratch, without replaying the stored plans (solve)\n"
-               "  --jobs N          levels solved side by side (solve, default: one per usable core)\n"
-               "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
-               "  --solutions FILE  solutions to replay (verify)\n"
-               "  --seconds S       how long to wait without water (idle, default 10)\n"
-               "  --levels DIR      read the level documents from DIR instead of levels/\n";
+  std::cerr
+      << "usage: brimtide-solve solve|verify|idle|thumbs [KEY...] [options]\n"
+         "       brimtide-solve play KEY X FRAMES [--trace] [--shot PNG --at S [--size PX]] [--levels DIR]\n"
+         "       brimtide-solve hints [KEY...] [--solutions FILE] [--levels DIR] [--check] [--seeds N] [--sweep]\n"
+         "       brimtide-solve difficulty|kinds [KEY...] [options]   (see docs/levels.md)\n"
+         "  --max-runs N      most plans tried per level (solve, default 400)\n"
+         "  --budget S        also stop a level's search after S seconds (solve; the plan found\n"
+         "                    then depends on the machine's speed; default: no limit)\n"
+         "  --fresh           search from scratch, without replaying the stored plans (solve)\n"
+         "  --jobs N          levels solved side by side (solve, default: one per usable core)\n"
+         "  --out PATH        solutions file (solve) or thumbnail folder (thumbs)\n"
+         "  --solutions FILE  solutions to replay (verify)\n"
+         "  --seconds S       how long to wait without water (idle, default 10)\n"
+         "  --levels DIR      read the level documents from DIR instead of levels/\n";
   return 2;
 }
 

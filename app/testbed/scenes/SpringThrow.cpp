@@ -8,10 +8,11 @@ TestbedScene SpringThrow() {
   return {
       .name = "spring-throw",
       .description = "a pressed spring throws the box on its plate up",
-      .document = R"({"tutorialHint":"","root":[)"
-                  R"({"sx":3,"sy":1,"r":0,"px":0,"py":-12,"prefabType":"","type":"Spring","isTrrige":0,"mass":100,"compressDis":1},)"
-                  R"({"sx":1,"sy":1,"r":0,"px":0,"py":-9.3,"prefabType":"Box","type":"Primitives"},)"
-                  R"({"sx":30,"sy":0.6,"r":0,"px":0,"py":-12.8,"prefabType":"Wall","type":"Primitives"}]})",
+      .document =
+          R"({"tutorialHint":"","root":[)"
+          R"({"sx":3,"sy":1,"r":0,"px":0,"py":-12,"prefabType":"","type":"Spring","isTrrige":0,"mass":100,"compressDis":1},)"
+          R"({"sx":1,"sy":1,"r":0,"px":0,"py":-9.3,"prefabType":"Box","type":"Primitives"},)"
+          R"({"sx":30,"sy":0.6,"r":0,"px":0,"py":-12.8,"prefabType":"Wall","type":"Primitives"}]})",
       .frames = 60,
   };
 }
