@@ -17,6 +17,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/ObjectBounds.h"
 #include "profile/UserModel.h"
 #include "profile/Utils.h"
 #include "screens/NewSkinView.h"
@@ -33,21 +34,8 @@ constexpr float kRowHeight = 212;
 // with its accessory it stays inside the round frame, a margin all round.
 constexpr float kPreviewFill = 0.62f;
 
-// What a duck's sprites cover, in world units (it stands at the origin).
-Rect DrawnBounds(Node* duck) {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (auto* sr : duck->GetComponentsInChildren<SpriteRenderer>()) {
-    if (!sr->node()->ActiveInHierarchy()) continue;
-    Rect local = sr->LocalBounds();
-    const Affine2& m = sr->node()->WorldMatrix();
-    for (Vec2 c : {Vec2{local.x, local.y}, Vec2{local.xMax(), local.y}, Vec2{local.x, local.yMax()},
-                   Vec2{local.xMax(), local.yMax()}}) {
-      Vec2 w = m.Apply(c);
-      x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
-    }
-  }
-  return x1 < x0 ? Rect{-0.5f, -0.5f, 1, 1} : Rect{x0, y0, x1 - x0, y1 - y0};
-}
+// What a duck draws, in world units (it stands at the origin).
+Rect DrawnBounds(Node* duck) { return DrawnWorldBounds(*duck).value_or(Rect{-0.5f, -0.5f, 1, 1}); }
 }  // namespace
 
 SkinStoreView::SkinState SkinStoreView::StateOf(const SkinTemplate& skin) {

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/LevelUIView.h"
+#include "level/ObjectBounds.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "mechanisms/LevelObjectPicker.h"
@@ -195,22 +198,14 @@ class GameOnScreen : public ShippedGameTest {
     auto saved = RenderSystem::Get().SaveScreenshot(file.string());
     EXPECT_TRUE(saved.ok()) << saved.error();
   }
-  /// What a level object's sprites cover on the screen; empty without sprites.
+  /// What a level object draws, on the screen; empty when it draws nothing.
   static Rect SpriteOnScreen(Node* object) {
+    std::optional<Rect> world = DrawnWorldBounds(*object);
+    if (!world) return Rect{};
     Camera* cam = Camera::main();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (auto* sr : object->GetComponentsInChildren<SpriteRenderer>()) {
-      if (!sr->node()->ActiveInHierarchy()) continue;
-      Rect local = sr->LocalBounds();
-      const Affine2& m = sr->node()->WorldMatrix();
-      for (Vec2 c : {Vec2{local.x, local.y}, Vec2{local.xMax(), local.y}, Vec2{local.x, local.yMax()},
-                     Vec2{local.xMax(), local.yMax()}}) {
-        Vec2 w = m.Apply(c);
-        Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
-      }
-    }
-    return x1 < x0 ? Rect{} : Rect{x0, y0, x1 - x0, y1 - y0};
+    Vec3 a = cam->WorldToScreenPoint({world->x, world->y, 0});
+    Vec3 b = cam->WorldToScreenPoint({world->xMax(), world->yMax(), 0});
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
   }
 
   Shape shape{};
