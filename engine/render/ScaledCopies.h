@@ -17,7 +17,8 @@
 // kSettleFrames, or one declined lately after a picture of it was kept): then
 // the caller draws it as triangles, which SDL blends in place, and no new
 // size of it is kept until they settle, so a wall shrinking away a pixel
-// every frame or two takes nothing from the heap. One-off pictures (a
+// a frame takes nothing from the heap (a size held longer is kept; a window
+// resized every few frames still bakes its scenery through SDL's copy). One-off pictures (a
 // thumbnail drawn by Camera::Render alone) so look as they always did. Candidates and declines are remembered in fixed tables, so declining
 // allocates nothing.
 // Bounded: at most kMaxEntries pictures and kMaxPixels pixels, the least
@@ -42,7 +43,7 @@ class ScaledCopies {
   /// A picture larger than this is left to SDL (a full-screen backdrop drawn scaled).
   static constexpr size_t kMaxPicturePixels = kMaxPixels / 4;
   /// Frames a texture's sizes must stay put before a new size of it is kept.
-  static constexpr uint64_t kSettleFrames = 8;
+  static constexpr uint64_t kSettleFrames = 2;
 
   static ScaledCopies& Get();
 

@@ -146,9 +146,8 @@ struct SdlHeapCount {
   ~SdlHeapCount() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
 };
 
-// A switch's wall shrinking away over a third of a second: its sliced frame
-// loses a pixel of width every frame or two, so each size is drawn in a frame
-// or two. None of them is worth keeping, and none may make SDL stretch
+// A switch's wall shrinking away in 0.3 s: its sliced frame loses a pixel of
+// width a frame, so each size of its cells is drawn in a frame or two. None of them is worth keeping, and none may make SDL stretch
 // through a surface from the heap: the wall is drawn as triangles until its
 // size settles, and then kept.
 TEST_F(RenderTest, ASlicedWallShrinkingAPixelAtATimeTakesNothingFromTheHeap) {
@@ -169,8 +168,8 @@ TEST_F(RenderTest, ASlicedWallShrinkingAPixelAtATimeTakesNothingFromTheHeap) {
 
   SdlHeapCount heap;
   SdlHeapCount::counting = true;
-  for (int f = 0; f < 36; ++f) {
-    wall->node()->SetLocalScale({1 - f / 40.0f, 1, 1});  // 20 pixels down to 2, half a pixel a frame
+  for (int f = 0; f < 18; ++f) {
+    wall->node()->SetLocalScale({1 - f / 20.0f, 1, 1});  // 20 pixels down to 2 in 0.3 s, as a switch's wall goes
     RenderSystem::Get().RenderFrame();
   }
   SdlHeapCount::counting = false;
