@@ -53,11 +53,16 @@ void ResultView::Awake() {
   if (homeBtn) homeBtn->node()->SetActive(false);
   if (!BtnsTrans || !homeBtn) Log::Error("<color=red>ResultView: the template lacks Panel/Button or Top/btn_back</color>");
 
+  card_.BindPanel(node(), node()->Find("Panel"), {});
+
   // Every third result window offers the direct advertising component's interstitial.
   if (AdsControl* ads = AdsControl::Instance) ads->showAds();
 }
 
+void ResultView::LateUpdate() { card_.Apply(); }
+
 void ResultView::Init(const ViewArgs& args) {
+  card_.Apply();  // the window is fitted by now
   if (LevelData* const* data = args.Get<LevelData*>(0)) mData = *data;
   if (!mData) {
     // Without a level there is nothing to record; let the player out at once.

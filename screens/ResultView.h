@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "screens/CardPlacement.h"
 #include "windows/BaseView.h"
 
 namespace bt {
@@ -53,6 +54,7 @@ class ResultView : public BaseView {
 
   void Awake() override;
   void Init(const ViewArgs& args) override;
+  void LateUpdate() override;
   void Close() override;
 
   /// True once the star show has shown the buttons.
@@ -76,6 +78,8 @@ class ResultView : public BaseView {
   void ShowButtons();
   std::shared_ptr<Show> show_;
   bool leaving_ = false;
+  // The card keeps the finished level's Duck and tub in view.
+  CardPlacement card_;
 };
 
 }  // namespace bt

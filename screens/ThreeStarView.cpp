@@ -19,9 +19,15 @@ void ThreeStarView::Awake() {
   collectBtn = Find<ui::Button>("collectBtn");
   closeBtn = Find<ui::Button>("NoBtn");
   if (!collectBtn || !closeBtn) Log::Error("<color=red>ThreeStarView: the template lacks collectBtn or NoBtn</color>");
+  card_.BindPanel(node(), node()->Find("Panel"),
+                  {node()->Find("StarControl"), collectBtn ? collectBtn->node() : nullptr,
+                   closeBtn ? closeBtn->node() : nullptr});
 }
 
+void ThreeStarView::LateUpdate() { card_.Apply(); }
+
 void ThreeStarView::Init(const ViewArgs& args) {
+  card_.Apply();  // the window is fitted by now
   if (LevelData* const* d = args.Get<LevelData*>(0)) data = *d;
   if (!data) Log::Error("<color=red>ThreeStarView: opened without a level</color>");
   int stars = data ? data->starNum : 0;

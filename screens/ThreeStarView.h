@@ -5,6 +5,7 @@
 //   UIManager::OpenWindow<ThreeStarView>(&levelData);
 #pragma once
 
+#include "screens/CardPlacement.h"
 #include "windows/BaseView.h"
 
 namespace bt {
@@ -27,6 +28,7 @@ class ThreeStarView : public BaseView {
 
   void Awake() override;
   void Init(const ViewArgs& args) override;
+  void LateUpdate() override;
 
   void Decline();
   void Collect();
@@ -34,6 +36,8 @@ class ThreeStarView : public BaseView {
  private:
   void Reward();
   bool done_ = false;
+  // The card (its panel, stars and buttons) keeps the Duck and tub in view.
+  CardPlacement card_;
 };
 
 }  // namespace bt

@@ -42,12 +42,22 @@ bool ScaledCopies::Cacheable(const Texture& texture, int width, int height) {
 
 bool ScaledCopies::Decline(uint64_t textureId) {
   Declined& d = declined_[textureId % kDeclined];
-  if (d.texture != textureId) d = {textureId, 0, 0};
+  if (d.texture != textureId) d = {textureId, 0, 0, false};
   if (d.last != frame_) {
     d.previous = d.last;
     d.last = frame_;
   }
-  return d.previous != 0 && d.previous + 1 == frame_;
+  return Changing(textureId);
+}
+
+bool ScaledCopies::Changing(uint64_t textureId) const {
+  const Declined& d = declined_[textureId % kDeclined];
+  if (d.texture != textureId) return false;
+  // New sizes in two frames lately: a tween, a growing particle.
+  if (d.previous != 0 && d.previous + kSettleFrames >= frame_) return true;
+  // A texture with a picture kept already is no one-off: a new size of it is
+  // what a tween starts with, and it waits until the sizes have settled.
+  return d.kept && d.last != 0 && d.last + kSettleFrames >= frame_;
 }
 
 ScaledCopies::Lookup ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int width, int height,
@@ -76,8 +86,16 @@ ScaledCopies::Lookup ScaledCopies::Find(const Texture& texture, const SDL_Rect& 
     *(seen ? seen : stalest) = {hash, frame_};
     return {nullptr, Decline(texture.id())};  // first frame of this picture
   }
+  // A size seen twice while its texture keeps taking new sizes (a wall
+  // shrinking away a pixel every frame or two) would be stretched, kept and
+  // never drawn again: it is drawn as triangles until the sizes settle.
+  if (Changing(texture.id())) return {nullptr, true};
   SDL_Texture* made = Make(texture, src, width, height, flip);
   if (!made) return {};
+  if (Declined& d = declined_[texture.id() % kDeclined]; d.texture == texture.id())
+    d.kept = true;
+  else
+    d = {texture.id(), 0, 0, true};
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   MakeRoom(pixels);
   entries_.emplace(key, Entry{made, pixels, ++clock_});
@@ -146,6 +164,7 @@ void ScaledCopies::Clear() {
   for (auto& [key, e] : entries_) Drop(e);
   entries_.clear();
   pixels_ = 0;
+  for (Declined& d : declined_) d.kept = false;
 }
 
 }  // namespace bt

@@ -12,11 +12,14 @@
 //
 // A picture is kept from the second frame it is drawn in: a size seen in one
 // frame only (a sprite in a scale tween, a particle that grows) is declined.
-// A declined picture is copied by SDL as before, unless its texture had a
-// picture declined in the frame before too (its sizes keep changing): then
-// the caller draws it as triangles, which SDL blends in place. One-off
-// pictures (a thumbnail drawn by Camera::Render alone) so look as they always
-// did. Candidates and declines are remembered in fixed tables, so declining
+// A declined picture is copied by SDL as before, unless its texture's sizes
+// keep changing (pictures of it declined in two frames of the last
+// kSettleFrames, or one declined lately after a picture of it was kept): then
+// the caller draws it as triangles, which SDL blends in place, and no new
+// size of it is kept until they settle, so a wall shrinking away a pixel
+// a frame takes nothing from the heap (a size held longer is kept; a window
+// resized every few frames still bakes its scenery through SDL's copy). One-off pictures (a
+// thumbnail drawn by Camera::Render alone) so look as they always did. Candidates and declines are remembered in fixed tables, so declining
 // allocates nothing.
 // Bounded: at most kMaxEntries pictures and kMaxPixels pixels, the least
 // recently drawn dropped first; a texture's pictures go when it does, and all
@@ -39,6 +42,8 @@ class ScaledCopies {
   static constexpr size_t kMaxPixels = size_t{4} << 20;  // 16 MB of RGBA
   /// A picture larger than this is left to SDL (a full-screen backdrop drawn scaled).
   static constexpr size_t kMaxPicturePixels = kMaxPixels / 4;
+  /// Frames a texture's sizes must stay put before a new size of it is kept.
+  static constexpr uint64_t kSettleFrames = 2;
 
   static ScaledCopies& Get();
 
@@ -95,10 +100,13 @@ class ScaledCopies {
   struct Declined {
     uint64_t texture = 0;
     uint64_t previous = 0, last = 0;
+    bool kept = false;  // a picture of the texture was kept since
   };
   static constexpr size_t kDeclined = 256;
   Declined declined_[kDeclined];
-  bool Decline(uint64_t textureId);  // true: declined in the frame before too
+  bool Decline(uint64_t textureId);  // true: its sizes keep changing (Changing)
+  // Its sizes keep changing: see the top of this file.
+  bool Changing(uint64_t textureId) const;
   uint64_t frame_ = 1;
 
   std::unordered_map<Key, Entry, KeyHash> entries_;

@@ -114,12 +114,11 @@ TEST_F(RenderTest, KeptScaledPicturesStayBoundedAndGoWithTheirTexture) {
   Image tweening = DrawFrame(cam);
   EXPECT_EQ(kept.Count(), 0u);
   EXPECT_PIXEL(tweening, 32, 32, (Rgba8{120, 120, 195, 255}), 40);  // still drawn: the ramp's middle
-  // Many sizes, each drawn in two frames: kept, up to the bound.
+  // Many sizes, each held until it settles: kept, up to the bound.
   for (int i = 0; i < static_cast<int>(ScaledCopies::kMaxEntries) + 40; ++i) {
     // Drawn 2 + i % 20 by 2 + i / 20 pixels (25 at scale 1): every size new.
     s->node()->SetLocalScale({(2.0f + i % 20) / 25, (2.0f + i / 20) / 25, 1});
-    DrawFrame(cam);
-    DrawFrame(cam);
+    for (int f = 0; f < static_cast<int>(ScaledCopies::kSettleFrames) + 2; ++f) DrawFrame(cam);
   }
   EXPECT_EQ(kept.Count(), ScaledCopies::kMaxEntries);
   EXPECT_LE(kept.Pixels(), ScaledCopies::kMaxPixels);
@@ -128,6 +127,63 @@ TEST_F(RenderTest, KeptScaledPicturesStayBoundedAndGoWithTheirTexture) {
   engine().RunFrames(1);
   tex.reset();
   EXPECT_EQ(kept.Count(), 0u);
+}
+
+// SDL's allocations, counted while `counting` is on (its own functions do the work).
+struct SdlHeapCount {
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline bool counting = false;
+  static inline long taken = 0;
+  SdlHeapCount() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions([](size_t n) { return taken += counting, malloc_(n); },
+                           [](size_t n, size_t k) { return taken += counting, calloc_(n, k); },
+                           [](void* p, size_t n) { return taken += counting, realloc_(p, n); }, free_);
+  }
+  ~SdlHeapCount() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+};
+
+// A switch's wall shrinking away in 0.3 s: its sliced frame loses a pixel of
+// width a frame, so each size of its cells is drawn in a frame or two. None of them is worth keeping, and none may make SDL stretch
+// through a surface from the heap: the wall is drawn as triangles until its
+// size settles, and then kept.
+TEST_F(RenderTest, ASlicedWallShrinkingAPixelAtATimeTakesNothingFromTheHeap) {
+  ScaledCopies& kept = ScaledCopies::Get();
+  kept.Clear();
+  Camera* cam = MakeCamera(200, 200, 10, {}, kBackground);
+  auto* wall = Node::Create("Wall")->AddComponent<SpriteRenderer>();
+  ShapeSpec spec;  // a 64-pixel rounded frame, as the level's walls are drawn
+  spec.fill = {120 / 255.0f, 130 / 255.0f, 140 / 255.0f, 1};
+  spec.outline = 4;
+  spec.outlineColor = {40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1};
+  wall->sprite = ShapeSprite::Get(spec);
+  wall->drawMode = SpriteDrawMode::Sliced;
+  wall->size = {2, 12};  // 20 x 120 pixels
+  for (int i = 0; i < 5; ++i) DrawFrame(cam);
+  const size_t before = kept.Count();
+  ASSERT_GT(before, 0u) << "the standing wall's cells are kept";
+
+  SdlHeapCount heap;
+  SdlHeapCount::counting = true;
+  for (int f = 0; f < 18; ++f) {
+    wall->node()->SetLocalScale({1 - f / 20.0f, 1, 1});  // 20 pixels down to 2 in 0.3 s, as a switch's wall goes
+    RenderSystem::Get().RenderFrame();
+  }
+  SdlHeapCount::counting = false;
+  Image last = DrawFrame(cam);
+  EXPECT_EQ(SdlHeapCount::taken, 0) << "SDL took from the heap while the wall shrank";
+  EXPECT_EQ(kept.Count(), before) << "a passing size was kept";
+  EXPECT_PIXEL(last, 100, 100, (Rgba8{120, 130, 140, 255}), 40);  // still drawn, thin, in the middle
+
+  // Once it stands still, its new size is kept again.
+  for (int f = 0; f < static_cast<int>(ScaledCopies::kSettleFrames) + 3; ++f) DrawFrame(cam);
+  EXPECT_GT(kept.Count(), before);
+  Engine::Destroy(cam->node());
+  Engine::Destroy(wall->node());
+  engine().RunFrames(1);
 }
 
 // A picture as large as a chapter's scenery wall whose size changes from
