@@ -92,10 +92,8 @@ ScaledCopies::Lookup ScaledCopies::Find(const Texture& texture, const SDL_Rect& 
   if (Changing(texture.id())) return {nullptr, true};
   SDL_Texture* made = Make(texture, src, width, height, flip);
   if (!made) return {};
-  if (Declined& d = declined_[texture.id() % kDeclined]; d.texture == texture.id())
-    d.kept = true;
-  else
-    d = {texture.id(), 0, 0, true};
+  if (Declined& d = declined_[texture.id() % kDeclined]; d.texture == texture.id()) d.kept = true;
+  else d = {texture.id(), 0, 0, true};
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   MakeRoom(pixels);
   entries_.emplace(key, Entry{made, pixels, ++clock_});

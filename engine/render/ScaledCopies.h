@@ -19,9 +19,8 @@
 // size of it is kept until they settle, so a wall shrinking away a pixel
 // a frame takes nothing from the heap (a size held longer is kept; a window
 // resized every few frames still bakes its scenery through SDL's copy). One-off pictures (a
-// thumbnail drawn by Camera::Render alone) so look as they always did. Candidates and declines are remembered in fixed tables, so declining
-// allocates nothing.
-// Bounded: at most kMaxEntries pictures and kMaxPixels pixels, the least
+// thumbnail drawn by Camera::Render alone) so look as they always did. Candidates and declines are remembered in fixed
+// tables, so declining allocates nothing. Bounded: at most kMaxEntries pictures and kMaxPixels pixels, the least
 // recently drawn dropped first; a texture's pictures go when it does, and all
 // go with the device.
 #pragma once

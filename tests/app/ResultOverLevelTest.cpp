@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsCommon.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -23,20 +24,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/LevelUIView.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "hud/LevelUIView.h"
-#include "scene/GameScene.h"
 #include "mechanisms/hints/HintObj.h"
-#include "ads/AdsCommon.h"
 #include "profile/UserModel.h"
+#include "scene/GameScene.h"
 #include "screens/LevelPicture.h"
 #include "screens/ResultView.h"
 #include "screens/ThreeStarView.h"
-#include "windows/UIManager.h"
 #include "tests/app/ShippedGame.h"
 #include "water/Bathtub.h"
 #include "water/Duck.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 namespace {
@@ -133,7 +133,9 @@ class ResultOverLevel : public ShippedGameTest, public ::testing::WithParamInter
       }
   }
   /// The card a window shows: its panel and the ribbon on top.
-  static Rect Card(BaseView* view) { return Union(Px(view->node()->Find("Panel")), Px(view->node()->Find("Panel/Header"))); }
+  static Rect Card(BaseView* view) {
+    return Union(Px(view->node()->Find("Panel")), Px(view->node()->Find("Panel/Header")));
+  }
 };
 
 TEST_P(ResultOverLevel, TheCardLeavesTheDuckInItsTubInViewOverThePictureOfTheLevelAsPlayed) {
@@ -142,8 +144,13 @@ TEST_P(ResultOverLevel, TheCardLeavesTheDuckInItsTubInViewOverThePictureOfTheLev
   ASSERT_NE(data, nullptr);
   Manager()->CloseAllWindow();
   GameScene::scene->PlayLevel(*data, StartType::LevelList);
-  ASSERT_GE(FramesUntil([] { return Manager()->GetOpenWindow<LevelUIView>() &&
-                                    !Manager()->transitionImage->node()->ActiveInHierarchy(); }, 180), 0);
+  ASSERT_GE(FramesUntil(
+                [] {
+                  return Manager()->GetOpenWindow<LevelUIView>() &&
+                         !Manager()->transitionImage->node()->ActiveInHierarchy();
+                },
+                180),
+            0);
 
   // The board over the level as the player reads it.
   std::optional<Rect> board = Where<HintObj>();
@@ -161,10 +168,14 @@ TEST_P(ResultOverLevel, TheCardLeavesTheDuckInItsTubInViewOverThePictureOfTheLev
 
   // Until the result opens, where the Duck and the tub are on the screen.
   std::optional<Rect> duckAndTub;
-  ASSERT_GE(FramesUntil([&] {
-              if (auto d = Where<Duck>(), t = Where<Bathtub>(); d && t) duckAndTub = Union(*d, *t);
-              return Manager()->GetOpenWindow<ResultView>() != nullptr;
-            }, 900), 0) << "level 1 was not won";
+  ASSERT_GE(FramesUntil(
+                [&] {
+                  if (auto d = Where<Duck>(), t = Where<Bathtub>(); d && t) duckAndTub = Union(*d, *t);
+                  return Manager()->GetOpenWindow<ResultView>() != nullptr;
+                },
+                900),
+            0)
+      << "level 1 was not won";
   ASSERT_TRUE(duckAndTub);
   ResultView* result = Manager()->GetOpenWindow<ResultView>();
   ASSERT_GE(FramesUntil([&] { return result->ButtonsShown(); }, 600), 0);
@@ -194,7 +205,8 @@ TEST_P(ResultOverLevel, TheCardLeavesTheDuckInItsTubInViewOverThePictureOfTheLev
   int matched = 0, looked = 0;
   for (float fx : {0.3f, 0.5f, 0.7f})
     for (float fy : {0.3f, 0.5f, 0.7f}) {
-      int x = static_cast<int>(duckAndTub->x + duckAndTub->width * fx), y = static_cast<int>(duckAndTub->y + duckAndTub->height * fy);
+      int x = static_cast<int>(duckAndTub->x + duckAndTub->width * fx),
+          y = static_cast<int>(duckAndTub->y + duckAndTub->height * fy);
       Rgba8 was = pixels->AtBottomUp(x, y), now = shot->AtBottomUp(x, y);
       auto dim = [&](uint8_t v, float m) { return v * (1 - a) + m * 255 * a; };
       ++looked;

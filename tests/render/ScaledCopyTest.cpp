@@ -147,9 +147,8 @@ struct SdlHeapCount {
 };
 
 // A switch's wall shrinking away in 0.3 s: its sliced frame loses a pixel of
-// width a frame, so each size of its cells is drawn in a frame or two. None of them is worth keeping, and none may make SDL stretch
-// through a surface from the heap: the wall is drawn as triangles until its
-// size settles, and then kept.
+// width a frame, so each size of its cells is drawn in a frame or two. None of them is worth keeping, and none may make
+// SDL stretch through a surface from the heap: the wall is drawn as triangles until its size settles, and then kept.
 TEST_F(RenderTest, ASlicedWallShrinkingAPixelAtATimeTakesNothingFromTheHeap) {
   ScaledCopies& kept = ScaledCopies::Get();
   kept.Clear();
