@@ -154,11 +154,11 @@ TEST_F(RenderTest, ASlicedWallShrinkingAPixelAtATimeTakesNothingFromTheHeap) {
   kept.Clear();
   Camera* cam = MakeCamera(200, 200, 10, {}, kBackground);
   auto* wall = Node::Create("Wall")->AddComponent<SpriteRenderer>();
-  ShapeSpec spec;  // a 64-pixel rounded frame, as the level's walls are drawn
-  spec.fill = {120 / 255.0f, 130 / 255.0f, 140 / 255.0f, 1};
-  spec.outline = 4;
-  spec.outlineColor = {40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1};
-  wall->sprite = ShapeSprite::Get(spec);
+  ShapeSpec stone;  // a 64-pixel rounded frame, as the level's walls are drawn
+  stone.fill = {120 / 255.0f, 130 / 255.0f, 140 / 255.0f, 1};
+  stone.outline = 4;
+  stone.outlineColor = {40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1};
+  wall->sprite = ShapeSprite::Get(stone);
   wall->drawMode = SpriteDrawMode::Sliced;
   wall->size = {2, 12};  // 20 x 120 pixels
   for (int i = 0; i < 5; ++i) DrawFrame(cam);
