@@ -63,13 +63,6 @@ class HintedGame : public ShippedGameTest {
     // Past level five a hint costs a token: the player has plenty.
     UserModel::Inst().SetHintCount(100);
   }
-  void TearDown() override {
-    if (UIManager* m = UIManager::GetInst(true)) m->CloseAllWindow();
-    LevelStage::DestroyWorld(false);
-    engine().RunFrames(1);
-    Time::setTimeScale(1);
-    ShippedGameTest::TearDown();
-  }
 
   static UIManager* Manager() { return UIManager::GetInst(false); }
   static LevelUIView* Hud() { return Manager()->GetOpenWindow<LevelUIView>(); }

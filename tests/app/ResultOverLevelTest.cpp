@@ -64,13 +64,6 @@ class ResultOverLevel : public ShippedGameTest, public ::testing::WithParamInter
     ShippedGameTest::SetUp();
     StartShippedGame(GetParam().w, GetParam().h);
   }
-  void TearDown() override {
-    if (UIManager* m = UIManager::GetInst(true)) m->CloseAllWindow();
-    LevelStage::DestroyWorld(false);
-    engine().RunFrames(1);
-    Time::setTimeScale(1);
-    ShippedGameTest::TearDown();
-  }
 
   static UIManager* Manager() { return UIManager::GetInst(false); }
   static Rect Px(Node* n) { return n->GetComponent<ui::RectTransform>()->ScreenRect(); }

@@ -11,6 +11,7 @@
 #include "app/game/GameSetup.h"
 #include "app/windows/GameWindows.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/store/Store.h"
 #include "level/LevelStage.h"
 #include "mechanisms/LevelObjectPicker.h"
@@ -18,6 +19,7 @@
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "scene/GameScene.h"
+#include "windows/UIManager.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
 
@@ -29,9 +31,13 @@ class ShippedGameTest : public EngineTest {
     ResetGameGlobals();
     EngineTest::SetUp();
   }
-  /// The shipped game gone, and with it everything it registered.
+  /// The shipped game gone, and with it everything it registered: its
+  /// windows first, then the level, one frame to let them go, normal time.
   void TearDown() override {
+    if (UIManager* m = UIManager::GetInst(true)) m->CloseAllWindow();
     LevelStage::DestroyWorld(false);
+    engine().RunFrames(1);
+    Time::setTimeScale(1);
     EngineTest::TearDown();
     UserModel::DestroyInst();
     Store::Close();

@@ -6,10 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/game/EveryKind.h"
 #include "content/SkinTemplate.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "hud/HudComponents.h"
+#include "level/objects/LevelComponents.h"
+#include "mechanisms/MechanismComponents.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/NimbusUtils.h"
 #include "platform/sound/Common.h"
@@ -18,6 +23,7 @@
 #include "screens/HomeComponents.h"
 #include "screens/HomeView.h"
 #include "tests/screens/ScreensFixture.h"
+#include "water/WaterComponents.h"
 
 namespace bt::test {
 
@@ -49,6 +55,18 @@ class HomeTest : public ScreensTest {
     UserModel::DestroyInst();
     Store::Close();
     NimbusUtils::SetHost(std::make_unique<DesktopHost>());
+  }
+
+  /// What playing a level from home needs: bodies, the level's objects and
+  /// every kind, the water, the mechanisms and the HUD.
+  static void RegisterLevelPlay() {
+    RegisterPhysicsComponents();
+    RegisterLevelComponents();
+    RegisterWaterComponents();
+    RegisterMechanismComponents();
+    RegisterWaterSeams();
+    RegisterEveryKind();
+    RegisterHudComponents();
   }
 
   HomeView* OpenHome() {

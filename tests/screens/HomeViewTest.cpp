@@ -3,19 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game/EveryKind.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/HudComponents.h"
 #include "hud/LevelUIView.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
 #include "level/Seams.h"
-#include "level/objects/LevelComponents.h"
-#include "mechanisms/MechanismComponents.h"
 #include "tests/screens/HomeFixture.h"
-#include "water/WaterComponents.h"
 
 namespace bt::test {
 namespace {
@@ -137,13 +131,7 @@ class HomeStartTest : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    RegisterPhysicsComponents();
-    RegisterLevelComponents();
-    RegisterWaterComponents();
-    RegisterMechanismComponents();
-    RegisterWaterSeams();
-    RegisterEveryKind();
-    RegisterHudComponents();
+    RegisterLevelPlay();
     // The HUD reports how its level started.
     Seams::Get().analytics.track.Set([this](std::string_view event, const std::vector<TrackValue>& values) {
       if (event == "levelStart") starts.push_back(std::get<int>(values.at(0)));

@@ -12,22 +12,16 @@
 
 #include "ads/ADSManager.h"
 #include "ads/DesktopAdPresenter.h"
-#include "app/game/EveryKind.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/HudComponents.h"
 #include "level/LevelData.h"
 #include "level/LevelStage.h"
-#include "level/objects/LevelComponents.h"
-#include "mechanisms/MechanismComponents.h"
 #include "screens/NewSkinView.h"
 #include "screens/SkinStoreView.h"
 #include "tests/screens/HomeFixture.h"
 #include "water/DuckSkin.h"
-#include "water/WaterComponents.h"
 
 namespace bt::test {
 namespace {
@@ -36,13 +30,7 @@ class SkinVideoUnlock : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    RegisterPhysicsComponents();
-    RegisterLevelComponents();
-    RegisterWaterComponents();
-    RegisterMechanismComponents();
-    RegisterWaterSeams();
-    RegisterEveryKind();
-    RegisterHudComponents();
+    RegisterLevelPlay();
     // The desktop ads' own windows, beside the screens' templates.
     std::filesystem::create_directory_symlink(std::filesystem::path(BRIMTIDE_SOURCE_ASSETS) / "UI" / "Ads",
                                               Resources::Root() / "UI" / "Ads");
