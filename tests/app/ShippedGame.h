@@ -19,9 +19,9 @@
 #include "platform/host/NimbusUtils.h"
 #include "profile/UserModel.h"
 #include "scene/GameScene.h"
-#include "windows/UIManager.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/TestEngine.h"
+#include "windows/UIManager.h"
 
 namespace bt::test {
 
